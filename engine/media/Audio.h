@@ -1,0 +1,48 @@
+#pragma once
+// The audio engine: one background music track and any number of effects.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual bool isMusicPlaying() const = 0;
+    virtual void playEffect(const std::string& file) = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+// The process-wide audio engine; a recording one unless the program installs another.
+Audio& audio();
+void setAudio(std::unique_ptr<Audio> a);
+
+// Keeps the ordered list of calls with their game time; opens no device.
+class RecordingAudio : public Audio {
+public:
+    struct Call {
+        double time;
+        std::string what;  // "effect", "music", "music-loop", "stop-effects", "stop-music"
+        std::string file;
+    };
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    bool isMusicPlaying() const override { return musicPlaying_; }
+    void playEffect(const std::string& file) override;
+    void stopAllEffects() override;
+    const std::vector<Call>& calls() const { return calls_; }
+    std::vector<std::string> effects() const;  // files of effect calls, in order
+    void clear() { calls_.clear(); }
+    // Text line of a call, as the audio log writes it.
+    static std::string format(const Call& c);
+
+private:
+    std::vector<Call> calls_;
+    bool musicPlaying_ = false;
+    std::string music_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Draws the director's scenes with SDL2 into a window or an off-screen target.
+#include <string>
+
+#include "engine/scene/Canvas.h"
+
+namespace engine {
+
+class Node;
+
+class Renderer : public Canvas {
+public:
+    // Window mode draws into the window's renderer; headless mode draws into
+    // a 1096 x 640 off-screen target on a software renderer.
+    static Renderer* createForWindow(void* sdlWindow);
+    static Renderer* createHeadless();
+    ~Renderer() override;
+
+    // Draws the running scene (and the fade through black) and presents it.
+    void drawFrame();
+    // Draws one node tree only (tests).
+    void drawTree(const Node& root);
+    bool savePNG(const std::string& path);
+
+    void drawImage(const Image& image, const Rect& src, const Transform& world, Size size,
+                   Color3 tint, float opacity, bool flipX, bool flipY, Blend blend) override;
+    void* sdlRenderer() const { return renderer_; }
+
+private:
+    Renderer() = default;
+    void clear();
+    void walk(const Node& n, const Transform& parent, float opacity);
+    void* window_ = nullptr;
+    void* renderer_ = nullptr;
+    void* target_ = nullptr;
+    void* surface_ = nullptr;
+};
+
+}  // namespace engine

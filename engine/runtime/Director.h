@@ -1,0 +1,99 @@
+#pragma once
+// Runs the scene stack and the frame loop: design space, game clock,
+// replace with a fade, push and pop, input dispatch.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/scene/Touch.h"
+
+namespace engine {
+
+class Scene;
+class Node;
+
+class Director {
+public:
+    static inline const Size kDesignSize{1096, 640};
+    static constexpr double kFrameStep = 1.0 / 60.0;
+
+    static Director& instance();
+
+    // Design space and its exact-fit mapping from window pixels (origin
+    // top-left) to design points (origin bottom-left).
+    void setDesignSize(Size s) { design_ = s; }
+    Size designSize() const { return design_; }
+    void setFrameSize(Size windowPixels) { frame_ = windowPixels; }
+    Size frameSize() const { return frame_; }
+    Point windowToDesign(Point pixel) const;
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double animationInterval() const { return interval_; }
+
+    // Scene stack.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene, double fadeSeconds = 0);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* runningScene() const;  // the top of the stack (the incoming one during a fade)
+    const std::vector<Ptr<Scene>>& sceneStack() const { return stack_; }
+    bool isFading() const { return outgoing_ != nullptr; }
+    Scene* outgoingScene() const { return outgoing_; }
+    double fadeProgress() const;  // 0..1 while fading
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Frame loop. step() advances game time by dt unless the loop is stopped.
+    void step(double dt);
+    void stepFrame() { step(interval_); }
+    void stopAnimation() { stopped_ = true; }
+    void startAnimation() { stopped_ = false; }
+    bool isAnimating() const { return !stopped_; }
+    double time() const { return time_; }
+    uint64_t frame() const { return frame_count_; }
+    // Ends the director: the stack is emptied; the program's loop should stop.
+    void end();
+    bool hasEnded() const { return ended_; }
+    void setEndHandler(std::function<void()> fn) { onEnd_ = std::move(fn); }
+
+    // Input, in design points. Ignored while a fade runs.
+    void touchBegan(Point p);
+    void touchMoved(Point p);
+    void touchEnded(Point p);
+    void touchCancelled(Point p);
+    void keyPressed(int code);
+    void keyReleased(int code);
+
+    // Forgets every scene and all state (tests use it between cases).
+    void reset();
+
+private:
+    Director() = default;
+    void finishFade();
+    void enter(Scene* s);
+    void leave(Scene* s);
+    void dropTouch();
+
+    Size design_ = kDesignSize;
+    Size frame_ = kDesignSize;
+    double interval_ = kFrameStep;
+    std::vector<Ptr<Scene>> stack_;
+    Ptr<Scene> outgoing_;
+    double fadeDuration_ = 0, fadeElapsed_ = 0;
+    Scheduler scheduler_;
+    bool stopped_ = false, ended_ = false;
+    double time_ = 0;
+    uint64_t frame_count_ = 0;
+    std::function<void()> onEnd_;
+    // The touch in progress and who claimed it.
+    struct Claim {
+        Ptr<Node> node;
+        Ptr<TouchListener> listener;
+    };
+    std::vector<Claim> claims_;
+    Touch touch_;
+    bool touchDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/scene/Layer.h"
+
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+Layer::Layer() {
+    setAnchorPoint({0, 0});
+    setContentSize(Director::kDesignSize);
+}
+
+Scene::Scene() {
+    setAnchorPoint({0, 0});
+    setContentSize(Director::kDesignSize);
+}
+
+Layer* Scene::mainLayer() const {
+    for (auto& c : children())
+        if (auto* l = dynamic_cast<Layer*>(c.get())) return l;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+struct ParticleConfig;
+struct ParticleState;
+struct Image;
+
+// A particle emitter loaded from a property-list file. A missing or malformed
+// file gives a system that emits nothing. Particles live in the system's
+// parent space at the emitter position they were born at.
+class ParticleSystem : public Node {
+public:
+    static Ptr<ParticleSystem> create(const std::string& plistFile);
+    ~ParticleSystem() override;
+    const char* kind() const override { return "particles"; }
+    void resetSystem();   // restart emission from the beginning
+    void stopSystem();    // stop emitting; live particles finish their life
+    bool isActive() const;
+    int particleCount() const;
+    bool isValid() const;  // loaded successfully
+    const std::string& fileName() const { return file_; }
+    void update(float dt) override;
+    void draw(Canvas& canvas, const Transform& world, float opacity) const override;
+    void onEnter() override;
+
+private:
+    ParticleSystem();
+    std::string file_;
+    std::unique_ptr<ParticleConfig> config_;
+    std::unique_ptr<ParticleState> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "game/app/MusicState.h"
+
+namespace {
+int musicState = 1;
+}
+
+int getMusicState() { return musicState; }
+void setMusicState(int value) { musicState = value; }
