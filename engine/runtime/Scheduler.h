@@ -14,6 +14,7 @@ public:
     void remove(Node* node);  // safe during tick
     void tick(float dt, uint64_t frame);
     int activeNodes() const;
+    void clear();  // forgets every node
 
 private:
     std::vector<Node*> nodes_;

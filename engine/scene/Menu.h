@@ -79,7 +79,7 @@ public:
 
 private:
     bool enabled_ = true;
-    MenuItem* tracked_ = nullptr;
+    Ptr<MenuItem> tracked_;
 };
 
 }  // namespace engine

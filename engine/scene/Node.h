@@ -147,6 +147,8 @@ public:
     // One frame of this node's actions and schedules (called by the scheduler).
     void tick(float dt, uint64_t frame);
     bool hasWork() const;
+    // Whether input listeners of this node are asked: running, not paused or covered.
+    bool acceptsInput() const { return canTick(); }
 
 private:
     struct Scheduled;
@@ -157,7 +159,8 @@ private:
     };
     void sortChildren();
     void wake();        // registers with the scheduler when there is work
-    bool canTick() const { return running_ && !paused_; }
+    bool canTick() const { return running_ && !paused_ && !suspended_; }
+    void setSuspended(bool s);  // covered by a pushed scene (director only)
 
     Point position_;
     Point anchor_{0.5f, 0.5f};
@@ -176,10 +179,11 @@ private:
     std::vector<std::unique_ptr<Scheduled>> schedules_;
     std::vector<Ptr<TouchListener>> touchListeners_;
     std::vector<Ptr<KeyListener>> keyListeners_;
-    bool running_ = false, paused_ = false;
+    bool running_ = false, paused_ = false, suspended_ = false;
     int tickDepth_ = 0;          // >0 while tick() walks the lists
     bool listsDirty_ = false;    // entries were stopped during a walk
     friend class Scheduler;
+    friend class Director;
     int schedulerSlot_ = -1;
 };
 

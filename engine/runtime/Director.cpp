@@ -1,0 +1,253 @@
+#include "engine/runtime/Director.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+
+// Listeners of a tree in reverse drawing order (what is drawn on top first).
+// Hidden subtrees and nodes that are paused or covered take no input.
+template <class L, class Get>
+void collect(Node* n, std::vector<std::pair<Ptr<Node>, Ptr<L>>>& out, Get get) {
+    if (!n->isVisible()) return;
+    const auto& kids = n->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) collect<L>(kids[i].get(), out, get);
+    if (n->acceptsInput())
+        for (auto& l : get(n)) out.push_back({Ptr<Node>(n), l});
+    for (; i < kids.size(); ++i) collect<L>(kids[i].get(), out, get);
+}
+
+template <class L, class Get>
+std::vector<std::pair<Ptr<Node>, Ptr<L>>> listenersOf(Scene* s, Get get) {
+    std::vector<std::pair<Ptr<Node>, Ptr<L>>> out;
+    if (s) collect<L>(s, out, get);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+Director& Director::instance() {
+    static Director d;
+    return d;
+}
+
+Point Director::windowToDesign(Point px) const {
+    float fw = frame_.width > 0 ? frame_.width : design_.width;
+    float fh = frame_.height > 0 ? frame_.height : design_.height;
+    return {px.x * design_.width / fw, design_.height - px.y * design_.height / fh};
+}
+
+// ---- scene stack ----
+
+void Director::enter(Scene* s) { s->onEnter(); }
+
+void Director::leave(Scene* s) {
+    s->onExit();
+    s->cleanup();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (!stack_.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    ended_ = false;
+    stack_.push_back(Ptr<Scene>(scene));
+    enter(scene);
+}
+
+void Director::replaceScene(Scene* scene, double fadeSeconds) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    // A replace during a fade ends that fade first: the later request wins.
+    if (outgoing_) finishFade();
+    Ptr<Scene> keep(scene);
+    Ptr<Scene> old = stack_.back();
+    stack_.back() = keep;
+    dropTouch();
+    enter(scene);
+    if (fadeSeconds > 0) {
+        outgoing_ = old;
+        fadeDuration_ = fadeSeconds;
+        fadeElapsed_ = 0;
+    } else {
+        leave(old);
+    }
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (outgoing_) finishFade();
+    dropTouch();
+    stack_.back()->setSuspended(true);
+    stack_.push_back(Ptr<Scene>(scene));
+    enter(scene);
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        log("popScene: only one scene on the stack; ignored");
+        return;
+    }
+    if (outgoing_) finishFade();
+    dropTouch();
+    Ptr<Scene> top = stack_.back();
+    stack_.pop_back();
+    leave(top);
+    stack_.back()->setSuspended(false);
+}
+
+Scene* Director::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+
+double Director::fadeProgress() const {
+    if (!outgoing_ || fadeDuration_ <= 0) return 0;
+    return std::min(1.0, fadeElapsed_ / fadeDuration_);
+}
+
+void Director::finishFade() {
+    Ptr<Scene> old = outgoing_;
+    outgoing_ = nullptr;
+    if (old) leave(old);
+}
+
+// ---- frame loop ----
+
+void Director::step(double dt) {
+    if (stopped_ || ended_) return;
+    ++frame_count_;
+    time_ += dt;
+    scheduler_.tick(float(dt), frame_count_);
+    if (outgoing_) {
+        fadeElapsed_ += dt;
+        if (fadeElapsed_ + kTimeEpsilon >= fadeDuration_) finishFade();
+    }
+}
+
+void Director::end() {
+    if (ended_) return;
+    ended_ = true;
+    dropTouch();
+    if (outgoing_) finishFade();
+    while (!stack_.empty()) {
+        Ptr<Scene> top = stack_.back();
+        stack_.pop_back();
+        leave(top);
+    }
+    if (onEnd_) onEnd_();
+}
+
+void Director::reset() {
+    dropTouch();
+    Ptr<Scene> old = outgoing_;
+    outgoing_ = nullptr;
+    if (old) leave(old);
+    while (!stack_.empty()) {
+        Ptr<Scene> top = stack_.back();
+        stack_.pop_back();
+        leave(top);
+    }
+    scheduler_.clear();
+    design_ = kDesignSize;
+    frame_ = kDesignSize;
+    interval_ = kFrameStep;
+    fadeDuration_ = fadeElapsed_ = 0;
+    stopped_ = ended_ = false;
+    time_ = 0;
+    frame_count_ = 0;
+    onEnd_ = nullptr;
+}
+
+// ---- input ----
+
+void Director::dropTouch() {
+    claims_.clear();
+    touchDown_ = false;
+}
+
+void Director::touchBegan(Point p) {
+    dropTouch();
+    if (outgoing_ || stack_.empty()) return;
+    touch_ = {p, p, p};
+    touchDown_ = true;
+    Scene* scene = runningScene();
+    auto listeners = listenersOf<TouchListener>(
+        scene, [](Node* n) -> const std::vector<Ptr<TouchListener>>& { return n->touchListeners(); });
+    for (auto& [node, l] : listeners) {
+        if (!l->began || !node->acceptsInput()) continue;
+        bool claimed = l->began(touch_);
+        if (runningScene() != scene || outgoing_) return;  // the handler changed the scene
+        if (!claimed) continue;
+        claims_.push_back({node, l});
+        if (l->swallow) break;
+    }
+}
+
+void Director::touchMoved(Point p) {
+    if (outgoing_ || !touchDown_) return;
+    touch_.previous = touch_.location;
+    touch_.location = p;
+    auto claims = claims_;
+    for (auto& c : claims) {
+        if (!touchDown_) return;
+        if (c.listener->moved && c.node->acceptsInput()) c.listener->moved(touch_);
+    }
+}
+
+void Director::touchEnded(Point p) {
+    if (outgoing_ || !touchDown_) return;
+    touch_.previous = touch_.location;
+    touch_.location = p;
+    auto claims = std::move(claims_);
+    dropTouch();
+    for (auto& c : claims)
+        if (c.listener->ended && c.node->acceptsInput()) c.listener->ended(touch_);
+}
+
+void Director::touchCancelled(Point p) {
+    if (outgoing_ || !touchDown_) return;
+    touch_.location = p;
+    auto claims = std::move(claims_);
+    dropTouch();
+    for (auto& c : claims)
+        if (c.listener->cancelled && c.node->acceptsInput()) c.listener->cancelled(touch_);
+}
+
+namespace {
+template <class Fn>
+void dispatchKey(Director& d, Fn call) {
+    Scene* scene = d.runningScene();
+    auto listeners = listenersOf<KeyListener>(
+        scene, [](Node* n) -> const std::vector<Ptr<KeyListener>>& { return n->keyListeners(); });
+    for (auto& [node, l] : listeners) {
+        if (d.runningScene() != scene || d.isFading()) return;
+        if (node->acceptsInput()) call(*l);
+    }
+}
+}  // namespace
+
+void Director::keyPressed(int code) {
+    if (outgoing_ || stack_.empty()) return;
+    dispatchKey(*this, [code](KeyListener& l) { if (l.pressed) l.pressed(code); });
+}
+
+void Director::keyReleased(int code) {
+    if (outgoing_ || stack_.empty()) return;
+    dispatchKey(*this, [code](KeyListener& l) { if (l.released) l.released(code); });
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/runtime/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void Scheduler::add(Node* node) {
+    if (node->schedulerSlot_ >= 0) return;
+    node->schedulerSlot_ = int(nodes_.size());
+    nodes_.push_back(node);
+}
+
+void Scheduler::remove(Node* node) {
+    int slot = node->schedulerSlot_;
+    if (slot < 0 || slot >= int(nodes_.size()) || nodes_[size_t(slot)] != node) return;
+    nodes_[size_t(slot)] = nullptr;
+    node->schedulerSlot_ = -1;
+    holes_ = true;  // compacted at the end of the next tick
+}
+
+void Scheduler::tick(float dt, uint64_t frame) {
+    ++ticking_;
+    size_t n = nodes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Node* node = nodes_[i];
+        if (!node) continue;
+        if (!node->canTick() || !node->hasWork()) {
+            nodes_[i] = nullptr;
+            node->schedulerSlot_ = -1;
+            holes_ = true;
+            continue;
+        }
+        Ptr<Node> hold(node);  // a call-back may remove the node from its parent
+        node->tick(dt, frame);
+    }
+    if (--ticking_ == 0 && holes_) {
+        holes_ = false;
+        size_t w = 0;
+        for (size_t r = 0; r < nodes_.size(); ++r) {
+            if (!nodes_[r]) continue;
+            nodes_[w] = nodes_[r];
+            nodes_[w]->schedulerSlot_ = int(w);
+            ++w;
+        }
+        nodes_.resize(w);
+    }
+}
+
+int Scheduler::activeNodes() const {
+    return int(std::count_if(nodes_.begin(), nodes_.end(), [](Node* n) { return n != nullptr; }));
+}
+
+void Scheduler::clear() {
+    for (Node* n : nodes_)
+        if (n) n->schedulerSlot_ = -1;
+    nodes_.clear();
+    holes_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The native-to-host message bridge: JSON envelopes out, named call-backs in.
+#include <functional>
+#include <string>
+
+#include "engine/core/Value.h"
+
+namespace engine { class Node; }
+
+namespace bridge {
+
+using Callback = std::function<void(engine::Node* target, const engine::Value& value)>;
+
+// Builds {"calling_method_name": name, "calling_method_params": value} and
+// hands its compact, ASCII-escaped text to the host. An empty name sends nothing.
+void send(const std::string& name, const engine::Value& value);
+// The envelope text send() would produce ("" for an empty name).
+std::string envelope(const std::string& name, const engine::Value& value);
+
+// The process-wide registry of named call-backs, kept in groups.
+void addCallback(const std::string& group, const std::string& name, Callback cb,
+                 engine::Node* target);
+void removeCallbacksOfGroup(const std::string& group);
+void clearCallbacks();
+
+// The native receiver the host calls with one JSON text (null is ignored).
+void receive(const char* json);
+
+}  // namespace bridge
