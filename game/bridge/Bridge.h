@@ -17,13 +17,19 @@ void send(const std::string& name, const engine::Value& value);
 // The envelope text send() would produce ("" for an empty name).
 std::string envelope(const std::string& name, const engine::Value& value);
 
-// The process-wide registry of named call-backs, kept in groups.
+// The process-wide registry of named call-backs, kept in groups and asked in
+// the order they were added. A target node is held weakly: it is not kept
+// alive, and once it is destroyed its call-back receives nothing.
 void addCallback(const std::string& group, const std::string& name, Callback cb,
                  engine::Node* target);
 void removeCallbacksOfGroup(const std::string& group);
 void clearCallbacks();
 
 // The native receiver the host calls with one JSON text (null is ignored).
+// The first record named by "calling_method_name" gets the converted
+// "calling_method_params": at once without a target; with one, on the
+// target's next frame, provided its record is still registered by then.
+// Text that does not parse writes one "error: on line ..." line to stderr.
 void receive(const char* json);
 
 }  // namespace bridge
