@@ -28,6 +28,10 @@ public:
     // finished during this step, kNotDone otherwise.
     virtual double step(double dt) = 0;
     virtual double duration() const { return 0; }
+    // Ends the action early: it and its running parts take no further step
+    // and leave the node's values as they are. A composite stopped from inside
+    // one of its call-backs returns without running its remaining steps.
+    virtual void stop() { done_ = true; }
     bool isDone() const { return done_; }
     Node* target() const { return target_; }
     void setTag(int t) { tag_ = t; }
