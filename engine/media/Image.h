@@ -14,8 +14,19 @@ struct Image {
     void* surface = nullptr;          // SDL_Surface*, owned, RGBA
     mutable void* texture = nullptr;  // SDL_Texture*, made by the renderer on first draw
     mutable void* textureOwner = nullptr;
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
     ~Image();
 };
+
+// Texture bookkeeping for renderers: an image whose texture was set is
+// tracked, and a renderer releases all textures it made before it goes.
+void trackTexture(const Image& image);
+void releaseTextures(void* owner);
+// Takes an SDL_Surface* and returns it in RGBA32 (the input is freed when
+// converted; null stays null).
+void* toRGBA(void* surface);
 
 // Which asset names were asked for and not found, in first-miss order.
 class MissingAssets {
@@ -44,6 +55,7 @@ public:
     // Adopts an already decoded surface under a name (embedded particle textures).
     std::shared_ptr<const Image> adopt(const std::string& name, void* surface);
     int decodeCount() const { return decodes_; }
+    // Forgets every entry (also remembered failures) and resets the decode count.
     void clear();
 
 private:

@@ -10,8 +10,9 @@ class Node;
 
 class Renderer : public Canvas {
 public:
-    // Window mode draws into the window's renderer; headless mode draws into
-    // a 1096 x 640 off-screen target on a software renderer.
+    // Window mode draws into the window's renderer (delete the renderer before
+    // the window); headless mode draws into a 1096 x 640 off-screen surface on
+    // a software renderer and needs no display. Null when SDL refuses.
     static Renderer* createForWindow(void* sdlWindow);
     static Renderer* createHeadless();
     ~Renderer() override;
@@ -29,7 +30,11 @@ public:
 private:
     Renderer() = default;
     void clear();
+    void renderScenes();  // the running scene and the fade overlay, not presented
     void walk(const Node& n, const Transform& parent, float opacity);
+    void* textureFor(const Image& image);
+    // Design points to output pixels, both axes stretched independently.
+    float scaleX_ = 1, scaleY_ = 1, outHeight_ = 640;
     void* window_ = nullptr;
     void* renderer_ = nullptr;
     void* target_ = nullptr;

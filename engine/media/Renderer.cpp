@@ -1,0 +1,231 @@
+#include "engine/media/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/media/Image.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Renderer* sdl(void* r) { return static_cast<SDL_Renderer*>(r); }
+
+Uint8 toByte(float v) { return Uint8(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
+
+}  // namespace
+
+Renderer* Renderer::createHeadless() {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    int w = int(Director::kDesignSize.width), h = int(Director::kDesignSize.height);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log("cannot create the off-screen surface: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        log("cannot create the software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto* out = new Renderer;
+    out->renderer_ = r;
+    out->surface_ = s;
+    return out;
+}
+
+Renderer* Renderer::createForWindow(void* sdlWindow) {
+    auto* win = static_cast<SDL_Window*>(sdlWindow);
+    if (!win) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        log("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        log("cannot create a renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto* out = new Renderer;
+    out->window_ = win;
+    out->renderer_ = r;
+    return out;
+}
+
+Renderer::~Renderer() {
+    // The renderer takes its textures with it; images must not keep dangling ones.
+    releaseTextures(this);
+    if (renderer_) SDL_DestroyRenderer(sdl(renderer_));
+    if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+}
+
+void Renderer::clear() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl(renderer_), &w, &h);
+    Size design = Director::instance().designSize();
+    if (design.width > 0 && design.height > 0 && w > 0 && h > 0) {
+        scaleX_ = float(w) / design.width;
+        scaleY_ = float(h) / design.height;
+        outHeight_ = float(h);
+    }
+    SDL_SetRenderDrawColor(sdl(renderer_), 0, 0, 0, 255);
+    SDL_RenderClear(sdl(renderer_));
+}
+
+void Renderer::renderScenes() {
+    clear();
+    Director& d = Director::instance();
+    Scene* incoming = d.runningScene();
+    if (!d.isFading()) {
+        if (incoming) walk(*incoming, Transform::identity(), 1.0f);
+        return;
+    }
+    // Fade through black: the old scene darkens to black, then the new one appears.
+    float p = float(d.fadeProgress());
+    float black;
+    if (p < 0.5f) {
+        if (Scene* out = d.outgoingScene()) walk(*out, Transform::identity(), 1.0f);
+        black = p * 2.0f;
+    } else {
+        if (incoming) walk(*incoming, Transform::identity(), 1.0f);
+        black = (1.0f - p) * 2.0f;
+    }
+    Uint8 a = toByte(black);
+    if (a == 0) return;
+    SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl(renderer_), 0, 0, 0, a);
+    SDL_RenderFillRect(sdl(renderer_), nullptr);
+}
+
+void Renderer::drawFrame() {
+    renderScenes();
+    SDL_RenderPresent(sdl(renderer_));
+}
+
+void Renderer::drawTree(const Node& root) {
+    clear();
+    walk(root, Transform::identity(), 1.0f);
+    SDL_RenderPresent(sdl(renderer_));
+}
+
+void Renderer::walk(const Node& n, const Transform& parent, float opacity) {
+    if (!n.isVisible()) return;
+    float op = opacity * float(n.opacity()) / 255.0f;
+    if (op <= 0) return;  // nothing below can show
+    Transform world = parent * n.nodeToParentTransform();
+    const auto& kids = n.children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(*kids[i], world, op);
+    n.draw(*this, world, op);
+    for (; i < kids.size(); ++i) walk(*kids[i], world, op);
+}
+
+void* Renderer::textureFor(const Image& image) {
+    if (image.texture && image.textureOwner == this) return image.texture;
+    if (!image.surface) return nullptr;
+    // Made by another renderer (still alive: renderers release theirs when they go).
+    if (image.texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(image.texture));
+    image.texture = nullptr;
+    image.textureOwner = nullptr;
+    SDL_Texture* t =
+        SDL_CreateTextureFromSurface(sdl(renderer_), static_cast<SDL_Surface*>(image.surface));
+    if (!t) {
+        log("cannot create a texture for %s: %s", image.name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    image.texture = t;
+    image.textureOwner = this;
+    trackTexture(image);
+    return t;
+}
+
+void Renderer::drawImage(const Image& image, const Rect& src, const Transform& world, Size size,
+                         Color3 tint, float opacity, bool flipX, bool flipY, Blend blend) {
+    Uint8 alpha = toByte(opacity);
+    if (alpha == 0 || size.width <= 0 || size.height <= 0) return;
+    auto* tex = static_cast<SDL_Texture*>(textureFor(image));
+    if (!tex) return;
+
+    // Screen axes of the image (u right, v down, in content units) and its top-left corner.
+    const float sx = scaleX_, sy = scaleY_;
+    const float ux = sx * world.a, uy = -sy * world.b;
+    const float vx = -sx * world.c, vy = sy * world.d;
+    const float ox = sx * (world.c * size.height + world.tx);
+    const float oy = outHeight_ - sy * (world.d * size.height + world.ty);
+    const float lenU = std::sqrt(ux * ux + uy * uy), lenV = std::sqrt(vx * vx + vy * vy);
+    if (lenU == 0 || lenV == 0) return;
+
+    SDL_SetTextureBlendMode(tex, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+               int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+
+    const float dot = ux * vx + uy * vy;
+    if (std::fabs(dot) <= 1e-4f * lenU * lenV) {
+        // Orthogonal axes: one rotated, scaled, possibly mirrored copy.
+        const bool mirrored = ux * vy - uy * vx < 0;
+        const float w = size.width * lenU, h = size.height * lenV;
+        const float cx = ox + (ux * size.width + vx * size.height) * 0.5f;
+        const float cy = oy + (uy * size.width + vy * size.height) * 0.5f;
+        SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+        double angle = std::atan2(double(uy), double(ux)) * 180.0 / M_PI;
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, alpha);
+        SDL_RenderCopyExF(sdl(renderer_), tex, &s, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+
+    // Skewed: two textured triangles; the vertex colour carries tint and opacity.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    float u0 = float(s.x) / float(tw), u1 = float(s.x + s.w) / float(tw);
+    float v0 = float(s.y) / float(th), v1 = float(s.y + s.h) / float(th);
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const float W = size.width, H = size.height;
+    SDL_Color c{tint.r, tint.g, tint.b, alpha};
+    SDL_Vertex v[4] = {
+        {{ox, oy}, c, {u0, v0}},
+        {{ox + ux * W, oy + uy * W}, c, {u1, v0}},
+        {{ox + vx * H, oy + vy * H}, c, {u0, v1}},
+        {{ox + ux * W + vx * H, oy + uy * W + vy * H}, c, {u1, v1}},
+    };
+    static const int indices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(sdl(renderer_), tex, v, 4, indices, 6);
+}
+
+bool Renderer::savePNG(const std::string& path) {
+    SDL_Renderer* r = sdl(renderer_);
+    if (surface_) {
+        SDL_RenderFlush(r);
+        if (IMG_SavePNG(static_cast<SDL_Surface*>(surface_), path.c_str()) == 0) return true;
+        log("cannot save %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    // A window's back buffer is undefined after presenting, so draw the frame again to read it.
+    renderScenes();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                           shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) log("cannot save %s: %s", path.c_str(), SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/media/Image.h"
+#include "engine/scene/Canvas.h"
+
+namespace engine {
+
+Ptr<Sprite> Sprite::create(const std::string& file) {
+    Ptr<Sprite> s(new Sprite);
+    // A missing file still records its name, so scene dumps show what was asked for.
+    s->file_ = file;
+    s->image_ = ImageCache::instance().get(file);
+    if (s->image_) s->setContentSize({float(s->image_->width), float(s->image_->height)});
+    return s;
+}
+
+Ptr<Sprite> Sprite::create() { return Ptr<Sprite>(new Sprite); }
+
+bool Sprite::setImage(const std::string& file) {
+    auto img = ImageCache::instance().get(file);
+    if (!img) return false;
+    file_ = file;
+    image_ = std::move(img);
+    setContentSize({float(image_->width), float(image_->height)});
+    return true;
+}
+
+void Sprite::draw(Canvas& canvas, const Transform& world, float opacity) const {
+    drawImageNode(canvas, image_.get(), *this, world, opacity);
+}
+
+}  // namespace engine
