@@ -1,0 +1,4 @@
+#pragma once
+#include "game/activities/PendingActivity.h"
+
+using Play1 = PendingActivity<1>;

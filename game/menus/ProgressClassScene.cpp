@@ -1,0 +1,43 @@
+#include "game/menus/ProgressClassScene.h"
+
+#include "engine/action/Action.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/activities/Activities.h"
+#include "game/app/SettingsKeys.h"
+#include "game/bridge/PrivateMessage.h"
+#include "game/common/Layout.h"
+
+using namespace engine;
+
+namespace {
+const Point kBarStart{-52, 320}, kBarNearlyFull{498, 320}, kBarFull{548, 320};
+constexpr double kToActivityFade = 0.8;
+}  // namespace
+
+bool ProgressClassScene::init() {
+    struct Row { const char* file; Point pos; Sprite** member; };
+    const Row rows[] = {
+        {"s_back.png", centerPos, &backPlate},
+        {"s_load_bar.png", kBarStart, &loadingBar},
+        {"s_bg.png", centerPos, &frame},  // covers the bar but for its window
+    };
+    for (const auto& r : rows) {
+        auto s = Sprite::create(r.file);
+        s->setPosition(r.pos);
+        addChild(s, 1);
+        *r.member = s.get();
+    }
+    loadingBar->runAction(sequence({
+        moveTo(5.0, kBarNearlyFull), delay(1.0), callFunc([] { privateMessage("showSlot2"); }),
+        moveTo(0.3, kBarFull), delay(0.5), callFunc([this] { openChosenActivity(); })}));
+    return true;
+}
+
+void ProgressClassScene::openChosenActivity() {
+    int chosen = keys::character.get();
+    log("Ostravin Shape %d", chosen);
+    if (auto scene = createActivityScene(chosen))
+        Director::instance().replaceScene(scene, kToActivityFade);
+}
