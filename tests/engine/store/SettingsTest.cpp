@@ -375,3 +375,41 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs in a fresh process (started by the test below), where the store was never opened.
+TEST(SettingsLazyOpen, ChildWritesWithoutOpening) {
+    if (!std::getenv("SETTINGS_LAZY_CHILD")) GTEST_SKIP() << "runs only as the child of UnopenedStoreUsesTheDefaultPath";
+    EXPECT_EQ(Settings::instance().getInt("coin", 7), 7);
+    EXPECT_FALSE(fs::exists(fs::path(engine::defaultSettingsPath()).parent_path()));
+    EXPECT_TRUE(Settings::instance().setInt("coin", 9));
+    EXPECT_EQ(Settings::instance().path(), engine::defaultSettingsPath());
+}
+
+TEST(SettingsLazyOpen, UnopenedStoreUsesTheDefaultPath) {
+    if (std::getenv("SETTINGS_LAZY_CHILD")) GTEST_SKIP();
+    char tmpl[] = "/tmp/settings-lazy-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dataHome = tmpl;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        setenv("SETTINGS_LAZY_CHILD", "1", 1);
+        execl("/proc/self/exe", "settings-child", "--gtest_filter=SettingsLazyOpen.ChildWritesWithoutOpening", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::string file = dataHome + "/caregame/settings.db";
+    ASSERT_TRUE(fs::exists(file));
+    Settings::instance().open(file);
+    EXPECT_EQ(Settings::instance().getInt("coin"), 9);
+    Settings::instance().close();
+    fs::remove_all(dataHome);
+}
+
+}  // namespace
