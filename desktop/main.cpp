@@ -1,1 +1,38 @@
-int main() { return 0; }
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "desktop/App.h"
+#include "desktop/Options.h"
+#include "engine/store/Settings.h"
+
+namespace {
+std::string exePath(const char* argv0) {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return p.string();
+    return std::filesystem::absolute(argv0, ec).string();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    desktop::OptionsResult parsed = desktop::parseOptions(args);
+    if (!parsed.ok()) {
+        std::cerr << "game: " << parsed.error << '\n';
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << desktop::usage();
+        return 0;
+    }
+    desktop::Options options = parsed.options;
+    if (std::string e = desktop::resolveOptions(options, exePath(argv[0]),
+                                                engine::defaultSettingsPath());
+        !e.empty()) {
+        std::cerr << "game: " << e << '\n';
+        return 2;
+    }
+    desktop::App app(std::move(options));
+    return app.run();
+}

@@ -1,0 +1,244 @@
+#include "desktop/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "desktop/GameWindow.h"
+#include "desktop/LoggingAudio.h"
+#include "desktop/SceneDump.h"
+#include "engine/core/Random.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Image.h"
+#include "engine/media/MixerAudio.h"
+#include "engine/media/Renderer.h"
+#include "engine/runtime/Director.h"
+#include "engine/store/Settings.h"
+#include "engine/scene/Touch.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/NativeStart.h"
+#include "game/app/ProcessExit.h"
+#include "game/bridge/Bridge.h"
+
+namespace desktop {
+
+namespace {
+engine::Director& director() { return engine::Director::instance(); }
+
+// How long the window loop works on a frame (events, steps, drawing; not the wait).
+struct FrameStats {
+    std::vector<double> seconds;
+    void add(double s) { seconds.push_back(s); }
+    std::string summary() {
+        if (seconds.empty()) return "no frames drawn";
+        std::sort(seconds.begin(), seconds.end());
+        double sum = 0;
+        for (double s : seconds) sum += s;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "%zu frames; work per frame: mean %.2f ms, 95th percentile %.2f ms, "
+                      "max %.2f ms",
+                      seconds.size(), 1000.0 * sum / double(seconds.size()),
+                      1000.0 * seconds[seconds.size() * 95 / 100], 1000.0 * seconds.back());
+        return line;
+    }
+};
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() { tearDown(); }
+
+std::string App::setUp() {
+    if (!options_.hostLog.empty()) {
+        hostLog_.open(options_.hostLog, std::ios::trunc);
+        if (!hostLog_) return "cannot write host log '" + options_.hostLog + "'";
+    }
+    if (!options_.audioLog.empty()) {
+        audioLog_.open(options_.audioLog, std::ios::trunc);
+        if (!audioLog_) return "cannot write audio log '" + options_.audioLog + "'";
+    }
+    if (!options_.script.empty()) {
+        if (options_.script == "-") {
+            source_ = std::make_unique<StreamSource>(0, "<stdin>");
+        } else {
+            std::ifstream in(options_.script, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) return "cannot read script '" + options_.script + "'";
+            ParsedScript parsed = parseScript(text.str(), options_.script);
+            if (!parsed.ok()) return parsed.error;
+            for (const Command& c : parsed.commands)
+                if (c.kind == Command::Kind::Shot && options_.shots.empty())
+                    return options_.script + ":" + std::to_string(c.line) +
+                           ": shot needs a screenshot folder (--shots DIR)";
+            source_ = std::make_unique<ListSource>(std::move(parsed.commands));
+        }
+    }
+
+    // Messages are echoed in window mode; standard output carries the
+    // script's answers when commands come from standard input.
+    std::ostream* echo = nullptr;
+    if (!options_.headless) echo = options_.script == "-" ? &std::cerr : &std::cout;
+    host_ = std::make_unique<HostStandIn>(options_.video, hostLog_.is_open() ? &hostLog_ : nullptr,
+                                          echo);
+    setHost(host_.get());
+    setProcessExitHandler([this](int status) {
+        exitRequested_ = true;
+        exitStatus_ = status;
+    });
+
+    if (options_.seed) engine::seedRandom(*options_.seed);
+    engine::setAssetRoot(options_.assets);
+    engine::Settings::instance().open(options_.settings);
+
+    if (!options_.headless) {
+        window_ = std::make_unique<GameWindow>();
+        if (std::string e = window_->open(); !e.empty()) return e;
+    }
+    std::unique_ptr<engine::Audio> audio;
+    if (!options_.headless) {
+        audio = engine::MixerAudio::open();
+        if (!audio) std::cerr << "game: no audio device; playing without sound\n";
+    }
+    if (!audio) audio = std::make_unique<engine::RecordingAudio>();
+    if (audioLog_.is_open()) audio = std::make_unique<LoggingAudio>(std::move(audio), audioLog_);
+    engine::setAudio(std::move(audio));
+
+    delegate_ = &nativeStart();
+    delegate_->applicationDidFinishLaunching();
+    if (window_) window_->attach(*this);
+    return "";
+}
+
+void App::tearDown() {
+    if (tornDown_) return;
+    tornDown_ = true;
+    const auto& missing = engine::MissingAssets::instance().names();
+    if (!missing.empty()) {
+        std::cerr << "game: " << missing.size() << " missing asset"
+                  << (missing.size() == 1 ? "" : "s") << ":\n";
+        for (const auto& name : missing) std::cerr << "  " << name << '\n';
+    }
+    director().reset();
+    bridge::clearCallbacks();
+    offscreen_.reset();
+    engine::setAudio(nullptr);
+    window_.reset();
+    setHost(nullptr);
+    setProcessExitHandler(nullptr);
+    engine::Settings::instance().close();
+    engine::ImageCache::instance().clear();
+    SDL_Quit();
+}
+
+int App::run() {
+    if (std::string e = setUp(); !e.empty()) {
+        std::cerr << "game: " << e << '\n';
+        return 2;
+    }
+    std::unique_ptr<ScriptRunner> runner;
+    if (source_) {
+        std::string name = options_.script == "-" ? "<stdin>" : options_.script;
+        runner = std::make_unique<ScriptRunner>(*source_, *this, std::cout, name);
+    }
+    int status = options_.headless ? runHeadless(runner.get()) : runWindow(runner.get());
+    if (runner && runner->state() == ScriptRunner::State::Failed) {
+        std::cerr << "game: " << runner->error() << '\n';
+        status = 2;
+    }
+    tearDown();
+    return status;
+}
+
+int App::runHeadless(ScriptRunner* runner) {
+    while (!gameEnded()) {
+        if (runner->beforeFrame(true) != ScriptRunner::State::Running) break;
+        if (gameEnded()) break;
+        stepFrame();
+    }
+    return gameEnded() ? exitStatus_ : 0;
+}
+
+int App::runWindow(ScriptRunner* runner) {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    // At most this much game time is caught up per frame after a stall.
+    constexpr double kMaxCatchUp = 5 * kStep;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double acc = kStep;
+    FrameStats stats;
+    for (;;) {
+        Uint64 start = SDL_GetPerformanceCounter();
+        if (!window_->handleEvents(*this)) break;
+        acc = std::min(acc + double(start - last) / freq, kMaxCatchUp);
+        last = start;
+        while (acc >= kStep && !gameEnded()) {
+            if (runner && runner->beforeFrame(false) != ScriptRunner::State::Running) break;
+            stepFrame();
+            window_->frameDone();
+            acc -= kStep;
+        }
+        if (gameEnded() || (runner && runner->state() != ScriptRunner::State::Running)) break;
+        if (!background_) window_->draw();
+        stats.add(double(SDL_GetPerformanceCounter() - start) / freq);
+        double left = kStep - acc - double(SDL_GetPerformanceCounter() - last) / freq;
+        if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
+    }
+    std::cerr << "game: " << stats.summary() << '\n';
+    return gameEnded() ? exitStatus_ : 0;
+}
+
+bool App::gameEnded() const { return exitRequested_ || director().hasEnded(); }
+
+void App::stepFrame() {
+    ++frames_;
+    host_->beginFrame(frames_);
+    director().step(kStep);
+    host_->endFrame();
+}
+
+void App::touchDown(engine::Point p) { director().touchBegan(p); }
+void App::touchMove(engine::Point p) { director().touchMoved(p); }
+void App::touchUp(engine::Point p) { director().touchEnded(p); }
+
+void App::back() {
+    director().keyPressed(engine::kKeyBack);
+    director().keyReleased(engine::kKeyBack);
+}
+
+void App::background() {
+    if (background_) return;
+    background_ = true;
+    delegate_->applicationDidEnterBackground();
+}
+
+void App::foreground() {
+    if (!background_) return;
+    background_ = false;
+    delegate_->applicationWillEnterForeground();
+}
+
+void App::host(const std::string& json) { bridge::receive(json.c_str()); }
+
+std::string App::shot(const std::string& name) {
+    if (options_.shots.empty()) return "shot needs a screenshot folder (--shots DIR)";
+    std::string path = (std::filesystem::path(options_.shots) / (name + ".png")).string();
+    if (window_) return window_->savePNG(path) ? "" : "cannot save screenshot '" + path + "'";
+    if (!offscreen_) {
+        offscreen_.reset(engine::Renderer::createHeadless());
+        if (!offscreen_) return std::string("cannot draw off screen: ") + SDL_GetError();
+    }
+    offscreen_->drawFrame();
+    return offscreen_->savePNG(path) ? "" : "cannot save screenshot '" + path + "'";
+}
+
+std::string App::dump() { return dumpScenes(director()); }
+
+std::string App::setting(const std::string& key) { return settingLine(key); }
+
+}  // namespace desktop

@@ -1,0 +1,71 @@
+#pragma once
+// The desktop program: sets up the engine and the stand-in host, launches the
+// game and runs its frame loop in a window or headless.
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "desktop/HostStandIn.h"
+#include "desktop/Options.h"
+#include "desktop/ScriptRunner.h"
+
+namespace engine { class Renderer; }
+class AppDelegate;
+
+namespace desktop {
+
+class GameWindow;
+
+class App : public ScriptTarget {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    explicit App(Options options);
+    ~App() override;
+    // Runs until the script ends, the window closes or the game ends itself;
+    // returns the exit status.
+    int run();
+
+    // Script commands.
+    void touchDown(engine::Point p) override;
+    void touchMove(engine::Point p) override;
+    void touchUp(engine::Point p) override;
+    void back() override;
+    void background() override;
+    void foreground() override;
+    void host(const std::string& json) override;
+    std::string shot(const std::string& name) override;
+    std::string dump() override;
+    std::string setting(const std::string& key) override;
+
+    // One frame of game time (1/60 s), with the host's answers that come due.
+    void stepFrame();
+    uint64_t frames() const { return frames_; }
+    // The game ended itself (director end or a process exit request).
+    bool gameEnded() const;
+    int gameExitStatus() const { return exitStatus_; }
+    bool inBackground() const { return background_; }
+    HostStandIn& hostStandIn() { return *host_; }
+
+private:
+    std::string setUp();  // error text or ""
+    int runHeadless(ScriptRunner* runner);
+    int runWindow(ScriptRunner* runner);
+    void tearDown();
+
+    Options options_;
+    std::ofstream hostLog_, audioLog_;
+    std::unique_ptr<HostStandIn> host_;
+    std::unique_ptr<CommandSource> source_;
+    std::unique_ptr<engine::Renderer> offscreen_;  // headless shots, made on first use
+    std::unique_ptr<GameWindow> window_;
+    AppDelegate* delegate_ = nullptr;
+    uint64_t frames_ = 0;
+    bool background_ = false;
+    bool exitRequested_ = false;
+    int exitStatus_ = 0;
+    bool tornDown_ = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,181 @@
+#include "desktop/GameWindow.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "desktop/App.h"
+#include "engine/media/Renderer.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Touch.h"
+
+namespace desktop {
+
+namespace {
+
+engine::Director& director() { return engine::Director::instance(); }
+SDL_Window* win(void* w) { return static_cast<SDL_Window*>(w); }
+
+const char* const kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+};
+
+bool isBackKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK; }
+
+}  // namespace
+
+GameWindow::GameWindow() = default;
+
+GameWindow::~GameWindow() {
+    if (font_) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+    if (ttf_) TTF_Quit();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(win(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string GameWindow::open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("cannot open a window: ") + SDL_GetError() +
+               " (use --headless --script FILE without a display)";
+    window_ = SDL_CreateWindow("Care game", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                               kHeight, SDL_WINDOW_RESIZABLE);
+    if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+    renderer_.reset(engine::Renderer::createForWindow(window_));
+    if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
+    if (TTF_Init() == 0) {
+        ttf_ = true;
+        for (const char* f : kFonts)
+            if ((font_ = TTF_OpenFont(f, 40))) break;
+    }
+    return "";
+}
+
+void GameWindow::attach(App& app) {
+    int w = kWidth, h = kHeight;
+    SDL_GetWindowSize(win(window_), &w, &h);
+    director().setFrameSize({float(w), float(h)});
+    app.hostStandIn().setAdvertHandler([this](int slot, const std::string&) { showAdvert(slot); });
+}
+
+bool GameWindow::handleEvents(App& app) {
+    SDL_Event e;
+    auto design = [](int x, int y) { return director().windowToDesign({float(x), float(y)}); };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                director().setFrameSize({float(e.window.data1), float(e.window.data2)});
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                app.background();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                app.foreground();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (advertShown()) {
+                // Any click closes the advert; the game does not see that press.
+                closeAdvert();
+                swallowTouch_ = true;
+                break;
+            }
+            mouseDown_ = true;
+            app.touchDown(design(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) app.touchMove(design(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            if (swallowTouch_) {
+                swallowTouch_ = false;
+                break;
+            }
+            if (mouseDown_) {
+                mouseDown_ = false;
+                app.touchUp(design(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!isBackKey(e.key.keysym.sym) || e.key.repeat || backDown_) break;
+            backDown_ = true;
+            if (advertShown()) {
+                // The back key closes the advert only.
+                closeAdvert();
+                swallowBack_ = true;
+                break;
+            }
+            director().keyPressed(engine::kKeyBack);
+            break;
+        case SDL_KEYUP:
+            if (!isBackKey(e.key.keysym.sym) || !backDown_) break;
+            backDown_ = false;
+            if (swallowBack_) swallowBack_ = false;
+            else director().keyReleased(engine::kKeyBack);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void GameWindow::showAdvert(int slot) {
+    advertSlot_ = slot;
+    advertFrames_ = kAdvertFrames;
+}
+
+void GameWindow::closeAdvert() { advertFrames_ = 0; }
+
+void GameWindow::frameDone() {
+    if (advertFrames_ > 0) --advertFrames_;
+}
+
+void GameWindow::draw() {
+    if (!advertShown()) {
+        renderer_->drawFrame();
+        return;
+    }
+    drawAdvert();
+}
+
+// The host's interstitial covers the whole screen; this stands in for it.
+void GameWindow::drawAdvert() {
+    auto* r = static_cast<SDL_Renderer*>(renderer_->sdlRenderer());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_SetRenderDrawColor(r, 30, 30, 60, 255);
+    SDL_RenderClear(r);
+    SDL_Rect frame{w / 10, h / 4, w * 8 / 10, h / 2};
+    SDL_SetRenderDrawColor(r, 250, 200, 60, 255);
+    SDL_RenderFillRect(r, &frame);
+    if (font_) {
+        std::string text = "advert slot " + std::to_string(advertSlot_);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), text.c_str(),
+                                                SDL_Color{30, 30, 60, 255});
+        if (s) {
+            if (SDL_Texture* t = SDL_CreateTextureFromSurface(r, s)) {
+                SDL_Rect dst{(w - s->w) / 2, (h - s->h) / 2, s->w, s->h};
+                SDL_RenderCopy(r, t, nullptr, &dst);
+                SDL_DestroyTexture(t);
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+    SDL_RenderPresent(r);
+}
+
+bool GameWindow::savePNG(const std::string& path) { return renderer_->savePNG(path); }
+
+}  // namespace desktop

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop window: draws the game, turns mouse and keys into touches and
+// the back key, minimise and restore into background and foreground, and
+// shows a stand-in for the host's full-screen adverts.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine { class Renderer; }
+
+namespace desktop {
+
+class App;
+
+class GameWindow {
+public:
+    static constexpr int kWidth = 1096, kHeight = 640;
+    static constexpr int kAdvertFrames = 60;  // an advert shows for 1 s
+
+    GameWindow();
+    ~GameWindow();
+    // Opens the window and its renderer; returns an error text or "".
+    std::string open();
+    // Routes the host's advert requests to the overlay.
+    void attach(App& app);
+
+    // Handles pending window events; false when the window was closed.
+    bool handleEvents(App& app);
+    // Advances the advert overlay by one frame of game time.
+    void frameDone();
+    void draw();
+    bool savePNG(const std::string& path);
+
+    void showAdvert(int slot);
+    bool advertShown() const { return advertFrames_ > 0; }
+
+private:
+    void drawAdvert();
+    void closeAdvert();
+
+    void* window_ = nullptr;  // SDL_Window*
+    std::unique_ptr<engine::Renderer> renderer_;
+    void* font_ = nullptr;     // TTF_Font*, null when no font was found
+    bool ttf_ = false;
+    int advertSlot_ = 0;
+    int advertFrames_ = 0;
+    bool swallowTouch_ = false;  // the press that closed an advert
+    bool mouseDown_ = false;
+    bool backDown_ = false;
+    bool swallowBack_ = false;   // the key press that closed an advert
+};
+
+}  // namespace desktop

@@ -1,0 +1,174 @@
+#include "desktop/Script.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace desktop {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string> words(std::string_view s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && isSpace(s[i])) ++i;
+        size_t start = i;
+        while (i < s.size() && !isSpace(s[i])) ++i;
+        if (i > start) out.emplace_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+bool number(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+// Shot names become file names inside the shots folder: no paths.
+bool safeName(const std::string& s) {
+    if (s.empty() || s == "." || s == "..") return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
+    return true;
+}
+
+struct Spec {
+    const char* name;
+    Command::Kind kind;
+    int numbers;  // -1: takes text
+};
+constexpr Spec kSpecs[] = {
+    {"wait", Command::Kind::Wait, 1},       {"tap", Command::Kind::Tap, 2},
+    {"down", Command::Kind::Down, 2},       {"move", Command::Kind::Move, 2},
+    {"up", Command::Kind::Up, 2},           {"drag", Command::Kind::Drag, 5},
+    {"back", Command::Kind::Back, 0},       {"background", Command::Kind::Background, 0},
+    {"foreground", Command::Kind::Foreground, 0}, {"host", Command::Kind::Host, -1},
+    {"shot", Command::Kind::Shot, -1},      {"dump", Command::Kind::Dump, -1},
+    {"setting", Command::Kind::Setting, -1}, {"quit", Command::Kind::Quit, 0},
+};
+
+const char* argumentsOf(Command::Kind k) {
+    switch (k) {
+    case Command::Kind::Wait: return "SECONDS";
+    case Command::Kind::Drag: return "X1 Y1 X2 Y2 SECONDS";
+    default: return "X Y";
+    }
+}
+
+}  // namespace
+
+int framesFor(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return int(std::lround(seconds * 60.0));
+}
+
+ParsedLine parseLine(std::string_view text, int lineNumber) {
+    ParsedLine r;
+    r.command.line = lineNumber;
+    auto fail = [&](std::string msg) {
+        r.status = ParsedLine::Status::Error;
+        r.error = std::move(msg);
+        return r;
+    };
+
+    std::string_view body = trim(text);
+    if (body.empty() || body.front() == '#') return r;
+
+    size_t nameEnd = 0;
+    while (nameEnd < body.size() && !isSpace(body[nameEnd])) ++nameEnd;
+    std::string name(body.substr(0, nameEnd));
+    std::string_view rest = body.substr(nameEnd);
+
+    const Spec* spec = nullptr;
+    for (const auto& s : kSpecs)
+        if (name == s.name) spec = &s;
+    if (!spec) return fail("unknown command '" + name + "'");
+    Command& c = r.command;
+    c.kind = spec->kind;
+
+    if (spec->kind == Command::Kind::Host) {
+        c.text = std::string(trim(rest));
+        if (c.text.empty()) return fail("host needs a JSON text");
+        r.status = ParsedLine::Status::Command;
+        return r;
+    }
+    size_t hash = rest.find('#');
+    if (hash != std::string_view::npos) rest = rest.substr(0, hash);
+
+    if (spec->numbers < 0) {
+        std::vector<std::string> w = words(rest);
+        if (w.size() != 1) return fail(name + " needs exactly one argument");
+        c.text = w[0];
+        if (c.kind == Command::Kind::Shot && !safeName(c.text))
+            return fail("shot name '" + c.text + "' may hold only letters, digits, '_', '-' and '.'");
+        r.status = ParsedLine::Status::Command;
+        return r;
+    }
+
+    std::vector<std::string> w = words(rest);
+    if (int(w.size()) != spec->numbers) {
+        if (spec->numbers == 0) return fail(name + " takes no arguments");
+        return fail(name + " needs " + argumentsOf(c.kind));
+    }
+    double v[5] = {};
+    for (size_t i = 0; i < w.size(); ++i)
+        if (!number(w[i], v[i])) return fail(name + ": '" + w[i] + "' is not a number");
+    switch (c.kind) {
+    case Command::Kind::Wait:
+        if (v[0] < 0) return fail("wait needs a time of 0 seconds or more");
+        c.seconds = v[0];
+        break;
+    case Command::Kind::Drag:
+        if (v[4] < 0) return fail("drag needs a time of 0 seconds or more");
+        c.from = {float(v[0]), float(v[1])};
+        c.to = {float(v[2]), float(v[3])};
+        c.seconds = v[4];
+        break;
+    case Command::Kind::Tap:
+    case Command::Kind::Down:
+    case Command::Kind::Move:
+    case Command::Kind::Up:
+        c.from = {float(v[0]), float(v[1])};
+        break;
+    default:
+        break;
+    }
+    r.status = ParsedLine::Status::Command;
+    return r;
+}
+
+ParsedScript parseScript(std::string_view text, const std::string& name) {
+    ParsedScript out;
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        ++lineNumber;
+        ParsedLine p = parseLine(line, lineNumber);
+        if (p.status == ParsedLine::Status::Error) {
+            out.commands.clear();
+            out.error = name + ":" + std::to_string(lineNumber) + ": " + p.error;
+            return out;
+        }
+        if (p.status == ParsedLine::Status::Command) out.commands.push_back(std::move(p.command));
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    return out;
+}
+
+}  // namespace desktop

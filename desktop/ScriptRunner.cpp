@@ -1,0 +1,169 @@
+#include "desktop/ScriptRunner.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+namespace desktop {
+
+CommandSource::Status ListSource::next(Command& out, std::string&, bool) {
+    if (commands_.empty()) return Status::End;
+    out = std::move(commands_.front());
+    commands_.pop_front();
+    return Status::Ready;
+}
+
+bool StreamSource::fill(bool block) {
+    if (eof_) return false;
+    for (;;) {
+        pollfd p{fd_, POLLIN, 0};
+        int r = ::poll(&p, 1, block ? -1 : 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            eof_ = true;
+            return false;
+        }
+        if (r == 0) return true;
+        char chunk[4096];
+        ssize_t n = ::read(fd_, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            eof_ = true;
+            return false;
+        }
+        buffer_.append(chunk, size_t(n));
+        return true;
+    }
+}
+
+CommandSource::Status StreamSource::next(Command& out, std::string& error, bool block) {
+    for (;;) {
+        size_t nl = buffer_.find('\n');
+        if (nl == std::string::npos && eof_ && !buffer_.empty()) nl = buffer_.size();
+        if (nl != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl < buffer_.size() ? nl + 1 : nl);
+            ParsedLine p = parseLine(line, ++line_);
+            if (p.status == ParsedLine::Status::Error) {
+                error = name_ + ":" + std::to_string(line_) + ": " + p.error;
+                return Status::Error;
+            }
+            if (p.status == ParsedLine::Status::Command) {
+                out = std::move(p.command);
+                return Status::Ready;
+            }
+            continue;
+        }
+        if (eof_) return Status::End;
+        size_t before = buffer_.size();
+        fill(block);
+        if (!eof_ && buffer_.size() == before && !block) return Status::Pending;
+    }
+}
+
+ScriptRunner::ScriptRunner(CommandSource& source, ScriptTarget& target, std::ostream& out,
+                           std::string name)
+    : source_(source), target_(target), out_(out), name_(std::move(name)) {}
+
+void ScriptRunner::fail(int line, const std::string& message) {
+    state_ = State::Failed;
+    error_ = name_ + ":" + std::to_string(line) + ": " + message;
+}
+
+namespace {
+engine::Point lerp(engine::Point a, engine::Point b, float k) {
+    return {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k};
+}
+}  // namespace
+
+ScriptRunner::State ScriptRunner::beforeFrame(bool block) {
+    while (state_ == State::Running) {
+        if (waitFrames_ > 0) {
+            --waitFrames_;
+            return state_;
+        }
+        if (dragging_) {
+            // One move per frame since the press; release at the end point.
+            ++dragDone_;
+            target_.touchMove(lerp(drag_.from, drag_.to, float(dragDone_) / float(dragFrames_)));
+            if (dragDone_ < dragFrames_) return state_;
+            dragging_ = false;
+            target_.touchUp(drag_.to);
+            continue;
+        }
+        Command c;
+        std::string error;
+        switch (source_.next(c, error, block)) {
+        case CommandSource::Status::Pending:
+            return state_;
+        case CommandSource::Status::End:
+            state_ = State::Finished;
+            return state_;
+        case CommandSource::Status::Error:
+            state_ = State::Failed;
+            error_ = error;
+            return state_;
+        case CommandSource::Status::Ready:
+            if (!execute(c)) return state_;
+            break;
+        }
+    }
+    return state_;
+}
+
+bool ScriptRunner::execute(const Command& c) {
+    using K = Command::Kind;
+    switch (c.kind) {
+    case K::Wait:
+        waitFrames_ = framesFor(c.seconds);
+        return true;
+    case K::Tap:
+        target_.touchDown(c.from);
+        target_.touchUp(c.from);
+        return true;
+    case K::Down: target_.touchDown(c.from); return true;
+    case K::Move: target_.touchMove(c.from); return true;
+    case K::Up: target_.touchUp(c.from); return true;
+    case K::Drag:
+        target_.touchDown(c.from);
+        dragFrames_ = framesFor(c.seconds);
+        if (dragFrames_ == 0) {
+            target_.touchMove(c.to);
+            target_.touchUp(c.to);
+            return true;
+        }
+        drag_ = c;
+        dragging_ = true;
+        dragDone_ = 0;
+        return false;
+    case K::Back: target_.back(); return true;
+    case K::Background: target_.background(); return true;
+    case K::Foreground: target_.foreground(); return true;
+    case K::Host: target_.host(c.text); return true;
+    case K::Shot:
+        if (std::string e = target_.shot(c.text); !e.empty()) fail(c.line, e);
+        return true;
+    case K::Dump: {
+        std::string json = target_.dump();
+        if (c.text == "-") {
+            out_ << json << '\n' << std::flush;
+            return true;
+        }
+        std::ofstream f(c.text, std::ios::binary | std::ios::trunc);
+        if (f) f << json << '\n';
+        if (!f) fail(c.line, "cannot write dump file '" + c.text + "'");
+        return true;
+    }
+    case K::Setting:
+        out_ << target_.setting(c.text) << '\n' << std::flush;
+        return true;
+    case K::Quit:
+        state_ = State::Finished;
+        return true;
+    }
+    return true;
+}
+
+}  // namespace desktop
