@@ -1,0 +1,89 @@
+#pragma once
+// The frame every activity owns: coin counter and coin reward, the next
+// arrow, the completion popup with its five buttons, the back key and the
+// host commands sent along the way. Each activity configures it with its row
+// of kActivityFrames.
+#include <functional>
+
+#include "engine/core/Geometry.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Label;
+class MenuItem;
+class MenuItemImage;
+class ParticleSystem;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+// How one activity's frame differs from the others.
+struct FrameStyle {
+    engine::Point arrowPos;
+    const char* arrowNormal;
+    const char* arrowPressed;
+    engine::Point coinPlatePos;
+    bool coinParticleAtPlate;  // else at the screen centre
+    bool stopEffectsOnBack;
+    bool cleanupOnBack;
+    bool hideArrowFirst;       // the arrow hides before the celebration starts
+    const char* backMenuSound;
+};
+
+// Index 0 is Play1 ... 7 is Play8.
+extern const FrameStyle kActivityFrames[8];
+
+class ActivityFrame {
+public:
+    using SceneMaker = engine::Ptr<engine::Scene> (*)();
+    struct TouchHandlers {
+        std::function<bool(const engine::Touch&)> began;
+        std::function<void(const engine::Touch&)> moved;
+        std::function<void(const engine::Touch&)> ended;
+    };
+
+    // `again` builds a fresh scene of the owning activity (play again).
+    ActivityFrame(engine::Layer& owner, const FrameStyle& style, SceneMaker again);
+
+    // Creation, in the order activities interleave with their own nodes:
+    // begin() registers the touch listener, sends "cacheSlot3" and enables
+    // keys; buildPopupAndArrow() builds the popup and the arrow and reads
+    // "coin"; buildCoinNodes() builds the celebration particle, the flying
+    // coin, the coin plate, the coin particle and the counter.
+    void begin(TouchHandlers handlers);
+    void buildPopupAndArrow();
+    void buildCoinNodes();
+
+    // A step pays coins: stored at once, the counter updates when the coin lands.
+    void reward(int amount);
+    void showNextArrow();
+
+    void MenuCloseCallback(engine::MenuItem* item);
+    void levelComplete(engine::MenuItem* item);
+    void backMenuCallback(engine::MenuItem* item);
+    void onKeyReleased(int code);
+
+    // The activity's own additions to the arrow tap, run after the frame's steps.
+    std::function<void()> onArrowTapped;
+
+    int coinCount = 0;
+    bool backKeyBusy = false;
+    engine::Sprite* completePopup = nullptr;
+    engine::MenuItemImage* homeButton = nullptr;
+    engine::MenuItemImage* rateButton = nullptr;
+    engine::MenuItemImage* replayButton = nullptr;
+    engine::MenuItemImage* nextButton = nullptr;
+    engine::MenuItemImage* moreButton = nullptr;
+    engine::MenuItemImage* nextArrow = nullptr;
+    engine::ParticleSystem* sceneDoneParticle = nullptr;
+    engine::Sprite* flyingCoin = nullptr;
+    engine::Sprite* coinPlate = nullptr;
+    engine::ParticleSystem* coinParticle = nullptr;
+    engine::Label* coinLabel = nullptr;
+
+private:
+    void leaveFor(engine::Ptr<engine::Scene> next);
+    engine::Layer& owner_;
+    const FrameStyle& style_;
+    SceneMaker again_;
+};
