@@ -156,6 +156,7 @@ Action* Node::runAction(Ptr<Action> action) {
 void Node::stopAction(Action* action) {
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (actions_[i].action.get() == action && actions_[i].alive) {
+            action->stop();  // a sequence being stepped runs none of its remaining steps
             if (tickDepth_ > 0) {
                 actions_[i].alive = false;
                 listsDirty_ = true;
@@ -176,6 +177,8 @@ void Node::stopActionByTag(int t) {
 }
 
 void Node::stopAllActions() {
+    for (auto& ra : actions_)
+        if (ra.alive) ra.action->stop();
     if (tickDepth_ > 0) {
         for (auto& ra : actions_) ra.alive = false;
         listsDirty_ = true;
