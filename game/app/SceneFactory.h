@@ -1,23 +1,27 @@
 #pragma once
-// The static pair every scene class offers: create() builds the layer (null
-// when its creation fails) and createScene() wraps a fresh layer in a new
-// scene (still returned, empty, when creation fails). Every scene change
-// goes through createScene().
-//
-//   class Home : public SceneFactory<Home> { ... bool init() override; };
+// The static pair every scene class offers:
+//   create()      allocates the layer and runs init(); null when init fails.
+//   createScene() wraps a freshly created layer in a new engine scene; when
+//                 creation fails the scene is still returned, empty.
+// A scene class derives from SceneFactory<Itself> (optionally naming another
+// layer type as its base) and gets both in one line.
+#include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 
-template <class T>
-class SceneFactory : public engine::Layer {
+template <class T, class Base = engine::Layer>
+class SceneFactory : public Base {
 public:
     static engine::Ptr<T> create() {
         engine::Ptr<T> layer(new T());
-        if (!layer->init()) return nullptr;
+        // Called through the layer type so scenes may keep init() non-public.
+        engine::Layer* asLayer = layer.get();
+        if (!asLayer->init()) return nullptr;
         return layer;
     }
+
     static engine::Ptr<engine::Scene> createScene() {
-        auto scene = engine::Scene::create();
-        if (auto layer = create()) scene->addChild(layer);
+        engine::Ptr<engine::Scene> scene = engine::Scene::create();
+        if (engine::Ptr<T> layer = create()) scene->addChild(layer.get());
         return scene;
     }
 };

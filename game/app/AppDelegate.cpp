@@ -1,0 +1,26 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/runtime/Director.h"
+#include "game/app/MusicState.h"
+#include "game/app/SplashScene.h"
+
+namespace {
+const engine::Size kDesignSize{1096, 640};
+constexpr double kFrameInterval = 1.0 / 60.0;
+}  // namespace
+
+AppDelegate::AppDelegate() { setMusicState(1); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& director = engine::Director::instance();
+    // The director maps the window onto the design space with exact fit:
+    // stretched in both directions, never letterboxed or cropped.
+    director.setDesignSize(kDesignSize);
+    director.setAnimationInterval(kFrameInterval);
+    director.runWithScene(SplashScene::createScene().get());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { engine::Director::instance().stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { engine::Director::instance().startAnimation(); }

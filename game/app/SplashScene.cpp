@@ -1,0 +1,31 @@
+#include "game/app/SplashScene.h"
+
+#include "engine/action/Action.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/common/Layout.h"
+#include "game/menus/Home.h"
+
+namespace {
+constexpr int kSplashZ = 1;
+constexpr double kHoldSeconds = 1.0;
+constexpr double kFadeToHomeSeconds = 1.2;
+}  // namespace
+
+bool SplashScene::init() {
+    if (!Layer::init()) return false;
+
+    auto splash = engine::Sprite::create("Splash.png");
+    splash->setPosition(centerPos);
+    addChild(splash.get(), kSplashZ);
+
+    // The hold is a move onto the spot the image already has, so it runs on
+    // the frame loop and stops with it while the app is in the background.
+    splash->runAction(engine::sequence({
+        engine::moveTo(kHoldSeconds, centerPos),
+        engine::callFunc([] {
+            engine::Director::instance().replaceScene(Home::createScene(), kFadeToHomeSeconds);
+        }),
+    }));
+    return true;
+}
