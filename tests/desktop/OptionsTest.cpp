@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "desktop/Options.h"
+
+namespace fs = std::filesystem;
+using desktop::Options;
+using desktop::parseOptions;
+using desktop::resolveOptions;
+using desktop::VideoMode;
+
+namespace {
+
+TEST(Options, EveryOptionIsRead) {
+    auto r = parseOptions({"--headless", "--assets", "a", "--settings=s.db", "--script", "-",
+                           "--shots", "shots", "--host-log", "h.log", "--audio-log=au.log",
+                           "--seed", "-42", "--video", "no-video"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.assets, "a");
+    EXPECT_EQ(o.settings, "s.db");
+    EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.shots, "shots");
+    EXPECT_EQ(o.hostLog, "h.log");
+    EXPECT_EQ(o.audioLog, "au.log");
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, -42);
+    EXPECT_EQ(o.video, VideoMode::NoVideo);
+}
+
+TEST(Options, Defaults) {
+    auto r = parseOptions({});
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_EQ(r.options.video, VideoMode::Granted);
+    EXPECT_TRUE(parseOptions({"--help"}).options.help);
+}
+
+TEST(Options, VideoModes) {
+    const std::pair<const char*, VideoMode> modes[] = {
+        {"granted", VideoMode::Granted}, {"declined", VideoMode::Declined},
+        {"no-video", VideoMode::NoVideo}, {"offline", VideoMode::Offline},
+        {"silent", VideoMode::Silent}};
+    for (auto [name, mode] : modes) {
+        auto r = parseOptions({"--video", name});
+        ASSERT_TRUE(r.ok()) << name;
+        EXPECT_EQ(r.options.video, mode);
+        EXPECT_STREQ(desktop::videoModeName(mode), name);
+    }
+}
+
+TEST(Options, BadArgumentsNameTheProblem) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--assets"}, "--assets needs a folder"},
+        {{"--assets="}, "--assets needs a folder"},
+        {{"--script"}, "--script needs a file"},
+        {{"--seed", "12x"}, "--seed needs a whole number, not '12x'"},
+        {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
+        {{"--seed"}, "--seed needs a number"},
+        {{"--video", "GRANTED"}, "--video must be granted, declined, no-video, offline or silent"},
+        {{"--video"}, "--video needs one of"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--host-log", ""}, "--host-log needs a file"},
+    };
+    for (const auto& c : cases) {
+        auto r = parseOptions(c.args);
+        ASSERT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+class ResolveOptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("opts_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "build" / "bin");
+        fs::create_directories(root / "build" / "assets" / "pack");
+        std::ofstream(root / "script.txt") << "quit\n";
+        exe = (root / "build" / "bin" / "game").string();
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string resolve(Options& o) { return resolveOptions(o, exe, (root / "data" / "s.db").string()); }
+    fs::path root;
+    std::string exe;
+};
+
+TEST_F(ResolveOptions, DefaultsComeFromTheProgramsPlace) {
+    Options o;
+    EXPECT_EQ(resolve(o), "");
+    EXPECT_EQ(fs::path(o.assets), root / "build" / "assets" / "pack");
+    EXPECT_EQ(fs::path(o.settings), root / "data" / "s.db");
+    EXPECT_TRUE(fs::is_directory(root / "data"));  // made for the default store
+}
+
+TEST_F(ResolveOptions, MissingDefaultPackIsReported) {
+    fs::remove_all(root / "build" / "assets");
+    Options o;
+    EXPECT_NE(resolve(o).find("no asset pack at"), std::string::npos);
+}
+
+TEST_F(ResolveOptions, ShotsFolderIsMade) {
+    Options o;
+    o.shots = (root / "out" / "shots").string();
+    EXPECT_EQ(resolve(o), "");
+    EXPECT_TRUE(fs::is_directory(o.shots));
+}
+
+TEST_F(ResolveOptions, UnusablePathsAreErrors) {
+    std::ofstream(root / "afile") << "x";
+    const struct {
+        void (*set)(Options&, const fs::path&);
+        const char* message;
+    } cases[] = {
+        {[](Options& o, const fs::path& r) { o.assets = (r / "nope").string(); }, "asset folder"},
+        {[](Options& o, const fs::path& r) { o.script = (r / "nope.txt").string(); }, "cannot read script"},
+        {[](Options& o, const fs::path& r) { o.script = r.string(); }, "is a folder"},
+        {[](Options& o, const fs::path& r) { o.settings = (r / "no" / "s.db").string(); },
+         "folder of settings file"},
+        {[](Options& o, const fs::path& r) { o.settings = r.string(); }, "is a folder"},
+        {[](Options& o, const fs::path& r) { o.hostLog = (r / "no" / "h.log").string(); },
+         "folder of host log"},
+        {[](Options& o, const fs::path& r) { o.audioLog = (r / "no" / "a.log").string(); },
+         "folder of audio log"},
+        {[](Options& o, const fs::path& r) { o.shots = (r / "afile").string(); }, "is a file"},
+        {[](Options& o, const fs::path& r) { o.hostLog = o.audioLog = (r / "same.log").string(); },
+         "name the same file"},
+        {[](Options& o, const fs::path&) { o.headless = true; }, "--headless needs --script"},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        c.set(o, root);
+        std::string e = resolve(o);
+        EXPECT_NE(e.find(c.message), std::string::npos) << c.message << " / got: " << e;
+    }
+}
+
+TEST_F(ResolveOptions, HeadlessWithAScriptIsFine) {
+    Options o;
+    o.headless = true;
+    o.script = (root / "script.txt").string();
+    EXPECT_EQ(resolve(o), "");
+    o.script = "-";
+    EXPECT_EQ(resolve(o), "");
+}
+
+}  // namespace
