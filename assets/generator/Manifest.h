@@ -1,0 +1,230 @@
+#pragma once
+// The placeholder asset manifest: one asset per line (format in manifest.txt).
+// Header-only so the pack's tests read the manifest exactly as the generator does.
+#include <cstdint>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool set = false;
+};
+
+struct Entry {
+    enum class Kind { Image, Font, Particles, Sound };
+    Kind kind = Kind::Image;
+    std::string file;
+    int line = 0;
+    std::string section;  // the "## " header above the line
+    // image
+    int width = 0, height = 0;
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    std::string shape = "rect";
+    Box at, hole;
+    std::string text = "middle";  // where the file name is written: top, middle, bottom
+    // font: the DejaVu file to copy; particles: the style
+    std::string source;
+    // sound: 0 means a short tone whose length follows from the name
+    double seconds = 0;
+};
+
+struct Manifest {
+    std::vector<Entry> entries;
+    std::vector<std::string> errors;  // "line N: message"
+};
+
+inline const std::set<std::string>& imageShapes() {
+    static const std::set<std::string> s = {"rect", "full", "ellipse", "ring", "eyes", "eyes-closed", "dot"};
+    return s;
+}
+
+inline const std::set<std::string>& particleStyles() {
+    static const std::set<std::string> s = {"sparkle", "coin", "hearts", "dryer", "shower", "milk", "suger"};
+    return s;
+}
+
+inline std::string lowerExtension(const std::string& file) {
+    auto dot = file.rfind('.');
+    if (dot == std::string::npos) return "";
+    std::string ext = file.substr(dot + 1);
+    for (auto& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
+}
+
+namespace detail {
+
+inline bool parseInt(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 6) return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+inline int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+inline bool parseColour(const std::string& s, Entry& e) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    uint8_t v[4] = {0, 0, 0, 255};
+    for (size_t i = 1, k = 0; i + 1 < s.size(); i += 2, ++k) {
+        int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        v[k] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    e.r = v[0], e.g = v[1], e.b = v[2], e.a = v[3];
+    return true;
+}
+
+inline bool parseBox(const std::string& s, Box& box) {
+    std::vector<int> v;
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        int n;
+        if (!parseInt(part, n)) return false;
+        v.push_back(n);
+    }
+    if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) return false;
+    box = {v[0], v[1], v[2], v[3], true};
+    return true;
+}
+
+// A file name the game can load and the generator can safely write: no folders.
+inline bool plainFileName(const std::string& f) {
+    if (f.empty() || f == "." || f == ".." || f[0] == '.') return false;
+    for (char c : f)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x21) return false;
+    return true;
+}
+
+inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
+    if (t.size() < 5) return "image needs <file> <width> <height> <#colour>";
+    if (!parseInt(t[2], e.width) || !parseInt(t[3], e.height) || e.width <= 0 || e.height <= 0 ||
+        e.width > 4096 || e.height > 4096)
+        return "bad image size";
+    if (!parseColour(t[4], e)) return "bad colour '" + t[4] + "'";
+    for (size_t i = 5; i < t.size(); ++i) {
+        const std::string& o = t[i];
+        if (o.rfind("at=", 0) == 0) {
+            if (!parseBox(o.substr(3), e.at)) return "bad at= box";
+        } else if (o.rfind("hole=", 0) == 0) {
+            if (!parseBox(o.substr(5), e.hole)) return "bad hole= box";
+        } else if (o == "text=top" || o == "text=middle" || o == "text=bottom") {
+            e.text = o.substr(5);
+        } else if (imageShapes().count(o)) {
+            e.shape = o;
+        } else {
+            return "unknown image option '" + o + "'";
+        }
+    }
+    for (const Box* b : {&e.at, &e.hole})
+        if (b->set && (b->x + b->w > e.width || b->y + b->h > e.height))
+            return "box outside the image";
+    std::string ext = lowerExtension(e.file);
+    if (ext != "png" && ext != "jpg") return "images must be .png or .jpg";
+    return "";
+}
+
+}  // namespace detail
+
+inline Manifest parseManifest(std::istream& in) {
+    Manifest m;
+    std::set<std::string> seen;
+    std::string line, section;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        if (line[first] == '#') {
+            if (line.compare(first, 3, "## ") == 0) section = line.substr(first + 3);
+            continue;
+        }
+        std::vector<std::string> t;
+        std::stringstream ss(line);
+        for (std::string w; ss >> w;) t.push_back(w);
+
+        Entry e;
+        e.line = lineNo;
+        e.section = section;
+        std::string err;
+        if (t.size() < 2) {
+            err = "expected <kind> <file> ...";
+        } else {
+            e.file = t[1];
+            if (!detail::plainFileName(e.file)) {
+                err = "bad file name '" + e.file + "'";
+            } else if (t[0] == "image") {
+                e.kind = Entry::Kind::Image;
+                err = detail::parseImage(t, e);
+            } else if (t[0] == "font") {
+                e.kind = Entry::Kind::Font;
+                e.source = t.size() > 2 ? t[2] : "DejaVuSans.ttf";
+                if (t.size() > 3 || !detail::plainFileName(e.source)) err = "font takes <file> [dejavu-file]";
+            } else if (t[0] == "particles") {
+                e.kind = Entry::Kind::Particles;
+                if (t.size() != 3 || !particleStyles().count(t[2]))
+                    err = "particles takes <file> <style>";
+                else
+                    e.source = t[2];
+            } else if (t[0] == "sound") {
+                e.kind = Entry::Kind::Sound;
+                if (t.size() > 3) {
+                    err = "sound takes <file> [seconds]";
+                } else if (t.size() == 3) {
+                    try {
+                        size_t used = 0;
+                        e.seconds = std::stod(t[2], &used);
+                        if (used != t[2].size() || !(e.seconds > 0 && e.seconds <= 30)) err = "bad length";
+                    } catch (...) {
+                        err = "bad length";
+                    }
+                }
+            } else {
+                err = "unknown kind '" + t[0] + "'";
+            }
+        }
+        if (err.empty() && !seen.insert(e.file).second) err = "'" + e.file + "' is listed twice";
+        if (!err.empty())
+            m.errors.push_back("line " + std::to_string(lineNo) + ": " + err);
+        else
+            m.entries.push_back(e);
+    }
+    return m;
+}
+
+inline Manifest loadManifest(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        Manifest m;
+        m.errors.push_back("cannot read " + path);
+        return m;
+    }
+    return parseManifest(in);
+}
+
+// FNV-1a: stable across runs and platforms, so the pack is deterministic.
+inline uint32_t nameHash(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+}  // namespace assetgen
