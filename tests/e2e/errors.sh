@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Bad scripts and bad options stop the program with status 2 and one clear line.
+set -euo pipefail
+cd "$(dirname "$0")"
+source lib/common.bash "$@"
+
+run_script "wait 0.1
+tap 10 20
+jump 1 2
+wait 5"
+expect_status 2
+contains "$tmp/err" "script.txt:3: unknown command 'jump'"
+
+run_script "# comment
+
+tap 10"
+expect_status 2
+contains "$tmp/err" "script.txt:3: tap needs X Y"
+
+run_script "wait soon"
+expect_status 2
+contains "$tmp/err" "script.txt:1: wait: 'soon' is not a number"
+
+run_script "shot x"
+expect_status 2
+contains "$tmp/err" "script.txt:1: shot needs a screenshot folder"
+
+# From standard input the line number counts the lines read.
+set +e
+printf 'wait 0.1\n\nbogus\n' | "$game" --headless --assets "$assets" \
+  --settings "$tmp/settings.db" --script - >"$tmp/out" 2>"$tmp/err"
+status=$?
+set -e
+expect_status 2
+contains "$tmp/err" "<stdin>:3: unknown command 'bogus'"
+
+option_error() {
+  local want=$1
+  shift
+  set +e
+  "$game" "$@" >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  set -e
+  expect_status 2
+  contains "$tmp/err" "$want"
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "one line expected for $*: $(cat "$tmp/err")"
+}
+option_error "unknown option '--fly'" --fly
+option_error "--video must be" --video maybe
+option_error "--seed needs a whole number" --seed x
+option_error "asset folder '$tmp/none' does not exist" --assets "$tmp/none"
+option_error "cannot read script '$tmp/none.txt'" --headless --assets "$assets" --script "$tmp/none.txt"
+option_error "--headless needs --script" --headless --assets "$assets"
+option_error "folder of host log" --headless --assets "$assets" --script "$tmp/script.txt" \
+  --host-log "$tmp/no/such/dir/h.log"
+
+"$game" --help >"$tmp/out"
+contains "$tmp/out" "--headless"
+contains "$tmp/out" "drag X1 Y1 X2 Y2 S"
+echo ok

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Background stops game time; malformed host JSON is reported and play goes on;
+# the exit dialog's "yes" ends the program with status 0 before later lines.
+set -euo pipefail
+cd "$(dirname "$0")"
+source lib/common.bash "$@"
+
+run_script "wait 0.5
+background
+wait 10
+foreground
+dump $tmp/a.json
+wait 0.4
+dump $tmp/b.json
+host {not json
+wait 2.0
+dump $tmp/c.json"
+expect_status 0
+[ "$(top_class "$tmp/a.json")" = SplashScene ] || fail "background let time pass"
+[ "$(top_class "$tmp/b.json")" = SplashScene ] || fail "splash left too early"
+[ "$(top_class "$tmp/c.json")" = Home ] || fail "Home expected after the splash"
+grep -q '^error: on line 1:' "$tmp/err" || fail "malformed host JSON not reported: $(cat "$tmp/err")"
+
+# Home's exit dialog: the back key opens it, "yes" at (443, 148) ends the game.
+run_script "wait 3
+back
+wait 0.5
+tap 443 148
+wait 1
+setting coin"
+expect_status 0
+lacks "$tmp/out" '"key":"coin"'
+echo ok
