@@ -11,14 +11,16 @@ struct ParticleState;
 struct Image;
 
 // A particle emitter loaded from a property-list file. A missing or malformed
-// file gives a system that emits nothing. Particles live in the system's
-// parent space at the emitter position they were born at.
+// file gives a system that emits nothing. Particles are born at the emitter's
+// world position and then move on their own in world space, so a moving
+// emitter leaves its particles behind. A new system emits at once; it updates
+// while it is running and not paused.
 class ParticleSystem : public Node {
 public:
     static Ptr<ParticleSystem> create(const std::string& plistFile);
     ~ParticleSystem() override;
     const char* kind() const override { return "particles"; }
-    void resetSystem();   // restart emission from the beginning
+    void resetSystem();   // clear live particles and restart emission from the beginning
     void stopSystem();    // stop emitting; live particles finish their life
     bool isActive() const;
     int particleCount() const;
@@ -30,6 +32,7 @@ public:
 
 private:
     ParticleSystem();
+    void emit(Point origin);
     std::string file_;
     std::unique_ptr<ParticleConfig> config_;
     std::unique_ptr<ParticleState> state_;
