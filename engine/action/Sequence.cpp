@@ -18,17 +18,19 @@ public:
     void start(Node* t) override {
         Action::start(t);
         index_ = 0;
-        if (!steps_.empty()) steps_[0]->start(t);
+        current_ = steps_.empty() ? nullptr : steps_[0].get();
+        if (current_) current_->start(t);
     }
 
     double step(double dt) override {
         if (done_) return dt;
-        while (index_ < steps_.size()) {
-            double left = steps_[index_]->step(dt);
+        while (current_) {
+            double left = current_->step(dt);
             if (done_) return 0;  // stopped by a call-back
             if (left < 0) return kNotDone;
             dt = left;
-            if (++index_ < steps_.size()) steps_[index_]->start(target_);
+            current_ = ++index_ < steps_.size() ? steps_[index_].get() : nullptr;
+            if (current_) current_->start(target_);
         }
         done_ = true;
         return dt;
@@ -42,12 +44,13 @@ public:
 
     void stop() override {
         Action::stop();
-        if (index_ < steps_.size()) steps_[index_]->stop();
+        if (current_) current_->stop();
     }
 
 private:
     ActionList steps_;
     size_t index_ = 0;
+    Action* current_ = nullptr;  // steps_[index_], kept here to spare a load per frame
 };
 
 }  // namespace
