@@ -178,6 +178,8 @@ void Renderer::drawImage(const Image& image, const Rect& src, const Transform& w
         const float cy = oy + (uy * size.width + vy * size.height) * 0.5f;
         SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
         double angle = std::atan2(double(uy), double(ux)) * 180.0 / M_PI;
+        // Whole degrees stay whole, so quarter turns take SDL's exact paths.
+        if (std::fabs(angle - std::round(angle)) < 1e-3) angle = std::round(angle);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, alpha);
