@@ -37,7 +37,7 @@ public:
     bool has(const char* key) const { return plist_dict_get_item(dict_, key) != nullptr; }
 
     // A number under `key`, or `fallback` when the key is absent.
-    float number(const char* key, float fallback) {
+    float number(const char* key, float fallback, double limit = kMaxMagnitude) {
         plist_t n = plist_dict_get_item(dict_, key);
         if (!n) return fallback;
         double v = 0;
@@ -68,17 +68,17 @@ public:
             default:
                 return fail(key, "is not a number");
         }
-        if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude) return fail(key, "is out of range");
+        if (!std::isfinite(v) || std::fabs(v) > limit) return fail(key, "is out of range");
         return float(v);
     }
 
     // A number that must be present.
-    float required(const char* key) {
+    float required(const char* key, double limit = kMaxMagnitude) {
         if (!has(key)) {
             fail(key, "is missing");
             return 0;
         }
-        return number(key, 0);
+        return number(key, 0, limit);
     }
 
     std::string text(const char* key) {
@@ -182,7 +182,7 @@ std::shared_ptr<const Image> loadTexture(const std::string& file, const std::str
         }
         // Named after the list as well, so two lists embedding different
         // pictures under one texture name do not share an entry.
-        return ImageCache::instance().adopt(file + "#" + textureFile, s);
+        return ImageCache::instance().adopt(assetPath(file) + "#" + textureFile, s);
     }
     if (textureFile.empty()) {
         noteOnce(file, "no texture");
@@ -275,7 +275,8 @@ bool parseParticleConfig(const char* data, size_t size, ParticleParse& out) {
     Reader r(root.p);
     ParticleConfig& c = out.config;
     float type = r.number("emitterType", 0);
-    float max = r.required("maxParticles");
+    // Any finite count: one beyond the cap is clamped below.
+    float max = r.required("maxParticles", 3.4e38);
     c.duration = r.number("duration", -1);
     c.life = r.required("particleLifespan");
     c.lifeVar = r.number("particleLifespanVariance", 0);

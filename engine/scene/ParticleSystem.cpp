@@ -99,7 +99,9 @@ void ParticleSystem::update(float dt) {
     for (int i = 0; i < s.count;) {
         Particle& p = s.pool[size_t(i)];
         p.ttl -= dt;
-        if (p.ttl <= 0) {
+        // The slack absorbs rounding of the frame step, so a life of whole
+        // frames ends on its last frame.
+        if (p.ttl <= 1e-4f) {
             p = s.pool[size_t(--s.count)];
             continue;
         }
