@@ -167,6 +167,7 @@ int App::runHeadless(ScriptRunner* runner) {
 
 int App::runWindow(ScriptRunner* runner) {
     const double freq = double(SDL_GetPerformanceFrequency());
+    auto seconds = [freq](Uint64 from, Uint64 to) { return double(to - from) / freq; };
     // At most this much game time is caught up per frame after a stall.
     constexpr double kMaxCatchUp = 5 * kStep;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -175,19 +176,23 @@ int App::runWindow(ScriptRunner* runner) {
     for (;;) {
         Uint64 start = SDL_GetPerformanceCounter();
         if (!window_->handleEvents(*this)) break;
-        acc = std::min(acc + double(start - last) / freq, kMaxCatchUp);
+        acc = std::min(acc + seconds(last, start), kMaxCatchUp);
         last = start;
+        int steps = 0;
         while (acc >= kStep && !gameEnded()) {
             if (runner && runner->beforeFrame(false) != ScriptRunner::State::Running) break;
             stepFrame();
             window_->frameDone();
             acc -= kStep;
+            ++steps;
         }
         if (gameEnded() || (runner && runner->state() != ScriptRunner::State::Running)) break;
-        if (!background_) window_->draw();
-        stats.add(double(SDL_GetPerformanceCounter() - start) / freq);
-        double left = kStep - acc - double(SDL_GetPerformanceCounter() - last) / freq;
-        if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
+        if (steps > 0 && !background_) {
+            window_->draw();
+            stats.add(seconds(start, SDL_GetPerformanceCounter()));
+        }
+        double left = kStep - acc - seconds(last, SDL_GetPerformanceCounter());
+        SDL_Delay(left > 0.001 ? Uint32(left * 1000.0) : 0);
     }
     std::cerr << "game: " << stats.summary() << '\n';
     return gameEnded() ? exitStatus_ : 0;

@@ -16,10 +16,10 @@ namespace desktop {
 
 namespace {
 
-// Floats print as short decimals: whole numbers as integers, others to four places.
+// Floats print as short decimals: whole numbers as integers, others to three places.
 json_t* num(double v) {
     if (!std::isfinite(v)) return json_null();
-    double r = std::round(v * 10000.0) / 10000.0;
+    double r = std::round(v * 1000.0) / 1000.0;
     if (r == std::trunc(r) && std::fabs(r) < 1e15) return json_integer(json_int_t(r));
     return json_real(r);
 }
