@@ -23,7 +23,9 @@ void put32(Bytes& b, uint32_t v) {
     put16(b, v >> 16);
 }
 
-void putTag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void putTag(Bytes& b, const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i]));
+}
 
 Bytes wav(const std::vector<int16_t>& samples) {
     Bytes b;
