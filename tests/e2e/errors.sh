@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Bad scripts and bad options stop the program with status 2 and one clear line.
 set -euo pipefail
-cd "$(dirname "$0")"
-source lib/common.bash "$@"
+source "$(dirname "$0")/lib/common.bash" "$@"
 
 run_script "wait 0.1
 tap 10 20

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Launch through the splash to Home: host messages, music, scene stack, settings.
 set -euo pipefail
-cd "$(dirname "$0")"
-source lib/common.bash "$@"
+source "$(dirname "$0")/lib/common.bash" "$@"
 
 run_script "# splash, fade, Home
 wait 0.5

@@ -2,8 +2,7 @@
 # Background stops game time; malformed host JSON is reported and play goes on;
 # the exit dialog's "yes" ends the program with status 0 before later lines.
 set -euo pipefail
-cd "$(dirname "$0")"
-source lib/common.bash "$@"
+source "$(dirname "$0")/lib/common.bash" "$@"
 
 run_script "wait 0.5
 background

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the current frame: full design-size PNG files.
 set -euo pipefail
-cd "$(dirname "$0")"
-source lib/common.bash "$@"
+source "$(dirname "$0")/lib/common.bash" "$@"
 
 run_script "wait 0.2
 shot splash

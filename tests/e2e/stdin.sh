@@ -2,8 +2,7 @@
 # Commands read from standard input as they arrive; answers come back at once.
 # Home's promotion request goes out 0.2 s after Home is made (1.0 s into the run).
 set -euo pipefail
-cd "$(dirname "$0")"
-source lib/common.bash "$@"
+source "$(dirname "$0")/lib/common.bash" "$@"
 
 coproc GAME { "$game" --headless --assets "$assets" --settings "$tmp/settings.db" \
   --host-log "$tmp/host.log" --script - 2>"$tmp/err"; }

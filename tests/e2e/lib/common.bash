@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts: arguments, a scratch folder, checks.
-# Usage: source lib/common.bash "$@"   (game binary, asset folder)
-game=${1:?usage: $0 GAME_BINARY ASSET_DIR}
-assets=${2:?usage: $0 GAME_BINARY ASSET_DIR}
+# Usage: source "$(dirname "$0")/lib/common.bash" "$@"   (game binary, asset folder)
+game=$(realpath -m "${1:?usage: $0 GAME_BINARY ASSET_DIR}")
+assets=$(realpath -m "${2:?usage: $0 GAME_BINARY ASSET_DIR}")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
