@@ -16,6 +16,8 @@
 #include <set>
 
 #include "assets/Pack.h"
+#include "engine/media/Image.h"
+#include "engine/media/ParticleConfig.h"
 
 namespace fs = std::filesystem;
 using assetgen::Entry;
@@ -231,6 +233,21 @@ TEST_F(PackMedia, ParticleListsParseWithTheirKeysAndAListedTexture) {
     }
 }
 
+// The engine's own loader takes every list and finds its texture in the pack.
+TEST_F(PackMedia, EngineLoadsEveryParticleListWithItsTexture) {
+    engine::setAssetRoot(TEST_ASSET_DIR);
+    engine::MissingAssets::instance().clear();
+    for (const Entry* e : entriesOf(Entry::Kind::Particles)) {
+        SCOPED_TRACE(e->file);
+        auto config = engine::loadParticleConfig(e->file);
+        ASSERT_NE(config, nullptr);
+        EXPECT_NE(config->texture, nullptr);
+        EXPECT_GT(config->emissionRate, 0);
+    }
+    EXPECT_TRUE(engine::MissingAssets::instance().names().empty());
+    engine::ImageCache::instance().clear();
+}
+
 // Sounds are WAV data under their game names: the stated lengths (short cues
 // 0.1 to 0.5 s, music exactly its listed length), no two alike, all loadable by the mixer.
 TEST_F(PackMedia, SoundsAreDistinctWavesOfTheRightLength) {
@@ -257,5 +274,11 @@ TEST_F(PackMedia, SoundsAreDistinctWavesOfTheRightLength) {
         ASSERT_NE(chunk, nullptr) << Mix_GetError();
         EXPECT_GT(chunk->alen, 0u);
         Mix_FreeChunk(chunk);
+        if (e->seconds > 0) {
+            // Music goes through the music loader.
+            Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(b.data(), static_cast<int>(b.size())), 1);
+            EXPECT_NE(music, nullptr) << Mix_GetError();
+            if (music) Mix_FreeMusic(music);
+        }
     }
 }
