@@ -185,8 +185,8 @@ TEST_F(AnimationsTest, EndlessPulsesKeepTheirPeriod) {
     EXPECT_FLOAT_EQ(node->scale(), 0.9f);
     advance(1.0);
     EXPECT_FLOAT_EQ(node->scale(), 1.1f);
-    advance(60.0);  // thirty cycles later, still on the beat
-    EXPECT_FLOAT_EQ(node->scale(), 1.1f);
+    advance(60.0);  // thirty cycles later, still on the beat (a frame off would be 0.003)
+    EXPECT_NEAR(node->scale(), 1.1f, 1e-4);
 }
 
 TEST_F(AnimationsTest, RotateScaleButtonStartsSmallAndSpins) {

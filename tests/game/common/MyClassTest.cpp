@@ -68,7 +68,9 @@ TEST_F(MyClassTest, SparkingWithFiveSoundsNeverPlaysTheOthers) {
 }
 
 TEST_F(MyClassTest, SparkingStopsEmittingAfterOneSecond) {
-    auto* particle = add(engine::ParticleSystem::create("p_done.plist"));
+    // An endless emitter, so only the stop ends its emission.
+    auto* particle = add(engine::ParticleSystem::create("p_dryer.plist"));
+    ASSERT_TRUE(particle->isValid());
     particle->stopSystem();
     MyClass::Sparking(particle, 7);
     frames(1);
@@ -83,7 +85,8 @@ TEST_F(MyClassTest, SparkingStopsEmittingAfterOneSecond) {
 TEST_F(MyClassTest, LevelCompleteCelebratesThenDropsThePopup) {
     settings().setInt("SelectedLevel", 4);
     settings().setInt("HighestLevel", 1);
-    auto* particle = add(engine::ParticleSystem::create("p_scene_done.plist"));
+    auto* particle = add(engine::ParticleSystem::create("p_dryer.plist"));  // endless emitter
+    ASSERT_TRUE(particle->isValid());
     particle->setPosition(centerPos);
     particle->stopSystem();
     auto* popup = add(engine::Sprite::create("c_complete.png"));
@@ -97,6 +100,7 @@ TEST_F(MyClassTest, LevelCompleteCelebratesThenDropsThePopup) {
 
     frames(88);  // 1.483 s
     EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(particle->isActive());
     EXPECT_EQ(settings().getInt("HighestLevel"), 1);
     frames(1);  // 1.5 s
     EXPECT_TRUE(popup->isVisible());
