@@ -29,4 +29,15 @@ contains "$tmp/host.log" '{"calling_method_name":"showAppLink","calling_method_p
 
 # Home starts its looping music when it is created, after the 1 s splash hold.
 grep -Eq '^1\.0[0-9]{2} music-loop m_bg\.mp3$' "$tmp/audio.log" || fail "music: $(cat "$tmp/audio.log")"
+[ "$(grep -c 'music-loop m_bg.mp3' "$tmp/audio.log")" -eq 1 ] || fail "Home music started twice"
+lacks "$tmp/err" "missing asset"
+
+# Without the asset files play goes on, and the missing names are listed at exit.
+mkdir "$tmp/empty"
+run_script "wait 2.5
+dump -" --assets "$tmp/empty"
+expect_status 0
+contains "$tmp/out" '"class":"Home"'
+contains "$tmp/err" "missing assets:"
+grep -qx '  Splash.png' "$tmp/err" || fail "Splash.png not listed as missing"
 echo ok
