@@ -176,7 +176,12 @@ void Renderer::drawImage(const Image& image, const Rect& src, const Transform& w
         const float w = size.width * lenU, h = size.height * lenV;
         const float cx = ox + (ux * size.width + vx * size.height) * 0.5f;
         const float cy = oy + (uy * size.width + vy * size.height) * 0.5f;
-        SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+        // Float noise off whole pixels (a 160.00001 px width) would make SDL scale as well.
+        auto snap = [](float v) {
+            float r = std::round(v);
+            return std::fabs(v - r) < 1e-3f ? r : v;
+        };
+        SDL_FRect dst{snap(cx - w * 0.5f), snap(cy - h * 0.5f), snap(w), snap(h)};
         double angle = std::atan2(double(uy), double(ux)) * 180.0 / M_PI;
         // Whole degrees stay whole, so quarter turns take SDL's exact paths.
         if (std::fabs(angle - std::round(angle)) < 1e-3) angle = std::round(angle);
