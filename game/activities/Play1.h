@@ -1,4 +1,74 @@
 #pragma once
-#include "game/activities/PendingActivity.h"
+#include "engine/core/Geometry.h"
+#include "game/activities/ActivityFrame.h"
+#include "game/app/SceneFactory.h"
 
-using Play1 = PendingActivity<1>;
+namespace engine {
+class ParticleSystem;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+// The first care activity: blow the mud off the character with the dryer,
+// pick the bits off with the tweezer, tap on a new cap, then fill a plate
+// with five kinds of food in a close-up popup.
+class Play1 : public SceneFactory<Play1> {
+public:
+    static constexpr int kMud = 4, kBits = 3, kFood = 5;
+
+    Play1();
+    const char* className() const override { return "Play1"; }
+    bool init() override;
+
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+
+    ActivityFrame frame;
+
+    // Progress.
+    int mudOpacity[kMud] = {255, 255, 255, 255};
+    bool mudDone[kMud] = {};
+    int rubCounter = 0;
+    bool dryerHeld = false, dryerDone = false;
+    bool tweezerHeld = false, tweezerDone = false;
+    bool bitsDone[kBits] = {};
+    bool capBusy = false, capDone = false;
+    bool plateHeld = false, plateDone = false;
+    bool foodHeld = false;
+    bool foodDone[kFood] = {};
+    bool allFoodDone = false;
+    bool toolBusy = false;
+    int selected = 0;  // index from 0 of the patch, bit or food item last handled
+
+    // Hit areas in the layer's space.
+    engine::Rect mudRects[kMud], bitRects[kBits], foodRects[kFood], foodTargetRects[kFood];
+    engine::Rect tweezerRect, capToolRect, plateToolRect, dryerRect;
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* tray = nullptr;
+    engine::Sprite* character = nullptr;
+    engine::Sprite* cap = nullptr;
+    engine::Sprite* eyes = nullptr;
+    engine::Sprite* dish = nullptr;
+    engine::Sprite* dryer = nullptr;
+    engine::ParticleSystem* dryerAir = nullptr;
+    engine::Sprite* mud[kMud] = {};
+    engine::Sprite* tweezer = nullptr;
+    engine::Sprite* tweezerTip = nullptr;
+    engine::Sprite* bits[kBits] = {};
+    engine::Sprite* heldBits[kBits] = {};
+    engine::Sprite* capTool = nullptr;
+    engine::Sprite* plateTool = nullptr;
+    engine::Sprite* popupBackdrop = nullptr;
+    engine::Sprite* bigPlate = nullptr;
+    engine::Sprite* food[kFood] = {};
+    engine::Sprite* foodTargets[kFood] = {};
+    engine::ParticleSystem* sparkle = nullptr;
+
+private:
+    void blow(engine::Point p);
+    void pick(engine::Point p);
+    void dragFood(engine::Point p);
+    void finishPlate();
+};

@@ -1,0 +1,121 @@
+#pragma once
+// The activity family's fixture: starts an activity on the headless director
+// and drives it the way a child does, in the game's own terms.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "game/activities/Play1.h"
+#include "support/GameFixture.h"
+
+namespace testing_support {
+
+class ActivityFixture : public GameFixture {
+public:
+    // Places the activity 1 layout gives its tools and pieces (design points).
+    static inline const engine::Point kDryerAtStart{133, 485};
+    static inline const engine::Point kDryerHome{138, 505};
+    static inline const engine::Point kTweezerHome{138, 320};
+    static inline const engine::Point kCapTool{148, 220};
+    static inline const engine::Point kPlateTool{138, 120};
+    static inline const engine::Point kMud[4] = {{718, 270}, {698, 370}, {698, 525}, {708, 450}};
+    static inline const engine::Point kBits[3] = {{728, 370}, {698, 330}, {728, 210}};
+    static inline const engine::Point kFood[5] = {{278, 420}, {408, 420}, {328, 270}, {498, 170}, {548, 400}};
+    static inline const engine::Point kTargets[5] = {{773, 380}, {740.5f, 370}, {740.5f, 280}, {820, 242}, {868, 370}};
+    // The dryer blows 100 points left of the finger; the tweezer picks 100 above it.
+    static engine::Point fingerForAir(engine::Point air) { return {air.x + 100, air.y}; }
+    static engine::Point fingerForTip(engine::Point tip) { return {tip.x, tip.y - 100}; }
+
+    Play1* startPlay1() {
+        run(Play1::createScene());
+        return play1();
+    }
+    Play1* play1() const { return dynamic_cast<Play1*>(layer()); }
+    ActivityFrame& frame() const { return play1()->frame; }
+    std::string coinText() const { return frame().coinLabel->string(); }
+    int storedCoins() { return settings().getInt("coin", -1); }
+    int count(const std::string& effect) const {
+        auto e = effects();
+        return int(std::count(e.begin(), e.end(), effect));
+    }
+    int countHost(const std::string& name) const {
+        auto m = hostMessages();
+        return int(std::count(m.begin(), m.end(), name));
+    }
+
+    // Picks up a tool at `grab`, then one move per frame through `path`,
+    // releasing at the last point unless `release` is false.
+    void dragTool(engine::Point grab, const std::vector<engine::Point>& path, bool release = true) {
+        down(grab.x, grab.y);
+        for (engine::Point p : path) {
+            frames(1);
+            move(p.x, p.y);
+        }
+        if (release) {
+            engine::Point last = path.empty() ? grab : path.back();
+            up(last.x, last.y);
+        }
+    }
+    // `moves` rubbing moves with the held dryer's air on `air`, wiggling a point.
+    void rub(engine::Point air, int moves) {
+        engine::Point f = fingerForAir(air);
+        for (int i = 0; i < moves; ++i) {
+            frames(1);
+            move(f.x + float(i % 2), f.y);
+        }
+    }
+    // Takes the dryer from where it stands and rubs each patch listed until it goes.
+    void blowAway(const std::vector<int>& patches) {
+        engine::Point d = play1()->dryer->position();
+        down(d.x, d.y);
+        for (int i : patches) rub(kMud[i], 23);
+        up(d.x, d.y);
+    }
+    void blowAllMud() {
+        blowAway({0, 1, 2, 3});
+        frames(1);
+    }
+    // Takes the tweezer and touches each bit with its tip.
+    void pickBits(const std::vector<int>& which) {
+        std::vector<engine::Point> path;
+        for (int i : which) path.push_back(fingerForTip(kBits[i]));
+        dragTool(kTweezerHome, path);
+    }
+    void tapCap() {
+        tap(kCapTool.x, kCapTool.y);
+        frames(1);
+    }
+    void openPlate() {
+        tap(kPlateTool.x, kPlateTool.y);
+        frames(1);
+    }
+    // Drags food item i from its place to `to` over half a second and lets go.
+    void dragFood(int i, engine::Point to) { drag(kFood[i], to, 0.5); }
+
+    // Taps a menu item (the next arrow, a popup button) where it stands now.
+    void tapButton(engine::MenuItem* item) {
+        engine::Point p = item->parent()->convertToWorldSpace(item->position());
+        tap(p.x, p.y);
+    }
+    // Shows the next arrow, taps it and waits for the popup to settle.
+    void openCompletionPopup() {
+        frame().showNextArrow();
+        tapButton(frame().nextArrow);
+        advance(1.5 + 1.5 + 0.2 + 0.5);
+    }
+    // The whole activity as a child plays it, up to the next arrow.
+    void playThrough() {
+        blowAllMud();
+        pickBits({0, 1, 2});
+        advance(2.5);
+        tapCap();
+        openPlate();
+        advance(0.4);
+        for (int i = 0; i < 5; ++i) dragFood(i, kTargets[i]);
+        advance(2.8);
+    }
+};
+
+}  // namespace testing_support
