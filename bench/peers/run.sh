@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Per-frame cost of N nodes each looping move right, grow, move back, shrink
+# (2 s a cycle): our engine through bench_actions (BM_ForeverMoveScale) and
+# the Godot 3 peer project in godot/ (one repeating tween per sprite).
+# Usage: bench/peers/run.sh [path/to/bench_actions]   (use a Release build)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bench=${1:-$here/../../build/bin/bench_actions}
+[[ -x $bench ]] || { echo "bench_actions not found at $bench" >&2; exit 1; }
+command -v godot3-server >/dev/null || { echo "godot3-server not installed" >&2; exit 1; }
+
+ours_us() {
+    "$bench" --benchmark_filter="BM_ForeverMoveScale/$1\$" --benchmark_format=json 2>/dev/null |
+        python3 -c '
+import json, sys
+b = json.load(sys.stdin)["benchmarks"][0]
+scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+print("%.1f" % (b["real_time"] * scale))'
+}
+
+godot_us() {
+    godot3-server --path "$here/godot" --fixed-fps 60 -s res://bench.gd --n="$1" --mode="$2" 2>/dev/null |
+        sed -n 's/^godot .*us_per_frame=//p'
+}
+
+printf '%8s %14s %14s %16s %8s\n' N ours_us godot_us godot_idle_us ratio
+for n in 1000 10000; do
+    o=$(ours_us "$n")
+    g=$(godot_us "$n" tween)
+    gi=$(godot_us "$n" idle)
+    r=$(python3 -c "print('%.1f' % ($g / $o))")
+    printf '%8d %14s %14s %16s %7sx\n' "$n" "$o" "$g" "$gi" "$r"
+done
