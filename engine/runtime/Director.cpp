@@ -81,6 +81,7 @@ void Director::replaceScene(Scene* scene, double fadeSeconds) {
         outgoing_ = old;
         fadeDuration_ = fadeSeconds;
         fadeElapsed_ = 0;
+        fadeStartFrame_ = frame_count_;
     } else {
         leave(old);
     }
@@ -131,8 +132,9 @@ void Director::step(double dt) {
     if (stopped_ || ended_) return;
     ++frame_count_;
     time_ += dt;
-    scheduler_.tick(float(dt), frame_count_);
-    if (outgoing_) {
+    scheduler_.tick(dt, frame_count_);
+    // A fade asked for during a frame counts from the next one, like actions.
+    if (outgoing_ && frame_count_ > fadeStartFrame_) {
         fadeElapsed_ += dt;
         if (fadeElapsed_ + kTimeEpsilon >= fadeDuration_) finishFade();
     }

@@ -81,6 +81,7 @@ private:
     std::vector<Ptr<Scene>> stack_;
     Ptr<Scene> outgoing_;
     double fadeDuration_ = 0, fadeElapsed_ = 0;
+    uint64_t fadeStartFrame_ = 0;
     Scheduler scheduler_;
     bool stopped_ = false, ended_ = false;
     double time_ = 0;

@@ -21,7 +21,7 @@ void Scheduler::remove(Node* node) {
     holes_ = true;  // compacted at the end of the next tick
 }
 
-void Scheduler::tick(float dt, uint64_t frame) {
+void Scheduler::tick(double dt, uint64_t frame) {
     ++ticking_;
     size_t n = nodes_.size();
     for (size_t i = 0; i < n; ++i) {

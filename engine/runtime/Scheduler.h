@@ -12,7 +12,7 @@ class Scheduler {
 public:
     void add(Node* node);     // idempotent
     void remove(Node* node);  // safe during tick
-    void tick(float dt, uint64_t frame);
+    void tick(double dt, uint64_t frame);
     int activeNodes() const;
     void clear();  // forgets every node
 

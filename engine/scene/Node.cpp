@@ -317,7 +317,7 @@ void Node::draw(Canvas&, const Transform&, float) const {}
 
 // ---- one frame ----
 
-void Node::tick(float dt, uint64_t frame) {
+void Node::tick(double dt, uint64_t frame) {
     ++tickDepth_;
     // Actions and calls started during this frame wait for the next one.
     size_t n = actions_.size();

@@ -145,7 +145,7 @@ public:
     virtual void draw(Canvas& canvas, const Transform& world, float opacity) const;
 
     // One frame of this node's actions and schedules (called by the scheduler).
-    void tick(float dt, uint64_t frame);
+    void tick(double dt, uint64_t frame);
     bool hasWork() const;
     // Whether input listeners of this node are asked: running, not paused or covered.
     bool acceptsInput() const { return canTick(); }

@@ -153,3 +153,16 @@ TEST_F(DirectorTest, EndEmptiesTheStackAndStopsTime) {
     EXPECT_EQ(h.director().runningScene(), nullptr);
     EXPECT_EQ(h.director().frame(), 0u);
 }
+
+TEST_F(DirectorTest, AFadeAskedForDuringAFrameEndsExactlyItsDurationLater) {
+    auto first = make();
+    h.director().runWithScene(first);
+    auto nextp = make();
+    first->scheduleOnce([&](float) { h.director().replaceScene(nextp, 0.5); }, 0.5f, "go");
+    h.frames(30);  // the replace happens inside frame 30
+    EXPECT_TRUE(h.director().isFading());
+    h.frames(29);
+    EXPECT_TRUE(h.director().isFading());
+    h.frames(1);  // frame 60: 0.5 s after the request
+    EXPECT_FALSE(h.director().isFading());
+}

@@ -52,9 +52,9 @@ TEST_F(AppFlow, SplashFadesToHomeAfterOneSecondOverOnePointTwo) {
     EXPECT_TRUE(director().isFading());
     EXPECT_EQ(director().outgoingScene()->mainLayer(), splash.get());
 
-    frames(70);  // 2.167 s: still fading
+    frames(71);  // 2.183 s: still fading
     EXPECT_TRUE(director().isFading());
-    frames(2);  // 2.2 s
+    frames(1);  // 2.2 s exactly
     EXPECT_FALSE(director().isFading());
     EXPECT_EQ(runningClass(), "Home");
     EXPECT_TRUE(splash.expired());
