@@ -133,6 +133,8 @@ void ActivityFrame::buildCoinNodes() {
 
 void ActivityFrame::reward(int amount) {
     coinCount += amount;
+    // Every reward flies from the centre, also after the coin landed at the counter.
+    flyingCoin->setPosition(centerPos);
     MyClass::coins(flyingCoin, coinLabel, coinCount);
     keys::coin.set(coinCount);
     coinCount = keys::coin.get();
