@@ -264,7 +264,9 @@ void Play1::blow(Point p) {
     dryer->setPosition(p + kDryerGrip);
     const Point air = p + kBlowOffset;
     for (int i = 0; i < kMud; ++i) {
-        if (!mudRects[i].contains(air)) continue;
+        // A removed patch waits off screen, where a mouse held past the
+        // window's edge could still reach it.
+        if (mudDone[i] || !mudRects[i].contains(air)) continue;
         rubCounter += kRubStep;
         if (rubCounter % kRubSoundEvery == 0) play("m_dryer.mp3");
 
@@ -317,7 +319,7 @@ void Play1::pick(Point p) {
     tweezer->setPosition(p + kTweezerGrip);
     const Point tip = p + kPickOffset;
     for (int i = 0; i < kBits; ++i) {
-        if (!bitRects[i].contains(tip)) continue;
+        if (bitsDone[i] || !bitRects[i].contains(tip)) continue;
         play("m_sparking.mp3");
         selected = i;
         bits[i]->setVisible(false);

@@ -271,6 +271,29 @@ TEST_F(Play1Test, DryerDraggedOffTheScreenEdgeKeepsBlowing) {
     EXPECT_EQ(play->dryer->position(), Point(138, 505));
 }
 
+TEST_F(Play1Test, RemovedPiecesParkedOffScreenCannotPayAgain) {
+    // A mouse held past the window's edge reaches where removed pieces wait.
+    const Point parked{1448, 320};
+    down(kDryerHome.x, kDryerHome.y);
+    rub(kMud[0], 23);
+    rub(parked, 30);
+    EXPECT_EQ(storedCoins(), 10);
+    up(0, 0);
+    advance(1.0);
+    blowAway({1, 2, 3});
+    advance(1.0);
+    EXPECT_EQ(storedCoins(), 40);
+
+    dragTool(kTweezerHome, {fingerForTip(kBits[0])}, false);
+    for (int i = 0; i < 5; ++i) {
+        frames(1);
+        Point f = fingerForTip(parked);
+        move(f.x, f.y);
+    }
+    EXPECT_EQ(storedCoins(), 50);
+    EXPECT_FALSE(play->heldBits[1]->isVisible());
+}
+
 TEST_F(Play1Test, LastPatchSendsTheDryerAwayAndWakesTheTweezer) {
     // Before the mud is gone the tweezer stays in the tray.
     dragTool(kTweezerHome, {fingerForTip(kBits[0])});
