@@ -115,9 +115,7 @@ TEST_F(ActionsOnDirector, ForeverLoopKeepsPhaseOnTheDirectorClock) {
     h_.frames(600 * 36);
     ASSERT_EQ(ends.size(), 600u);
     for (size_t k = 0; k < ends.size(); ++k) ASSERT_EQ(ends[k], 36 * (k + 1)) << "cycle " << k;
-    // Frames reach the nodes as single-precision steps, a few millionths of a
-    // second ahead after six minutes: far inside one frame's travel (16.7).
-    EXPECT_NEAR(node_->position().x, 0, 0.1);
+    EXPECT_NEAR(node_->position().x, 0, 1e-3);
 }
 
 TEST_F(ActionsOnDirector, StopAllFromACallBackEndsTheRestOfTheSequenceAndOtherActions) {
