@@ -35,6 +35,7 @@ void click() { audio().playEffect(kClick); }
 }  // namespace
 
 bool Home::init() {
+    if (!Layer::init()) return false;
     runAction(sequence({delay(0.2), callFunc([] { privateMessage("promo"); })}));
     // The device accelerometer stays off: Home only has menus.
     auto keys = make<KeyListener>();

@@ -17,6 +17,7 @@ constexpr double kToActivityFade = 0.8;
 }  // namespace
 
 bool ProgressClassScene::init() {
+    if (!Layer::init()) return false;
     struct Row { const char* file; Point pos; Sprite** member; };
     const Row rows[] = {
         {"s_back.png", centerPos, &backPlate},

@@ -29,6 +29,7 @@ constexpr double kChoiceDelay = 1.0, kToLoadingFade = 0.8, kToHomeFade = 1.0;
 }  // namespace
 
 bool Selection1::init() {
+    if (!Layer::init()) return false;
     privateMessage("cacheSlot2");
     auto touch = make<TouchListener>();
     touch->swallow = true;

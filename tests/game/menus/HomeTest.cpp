@@ -419,6 +419,9 @@ TEST_F(HomeTest, PlayAtSixSecondsLeadsToSelectionAfterItsPressAnimation) {
     EXPECT_NEAR(h->playRing->scaleY(), 1.0, 1e-4);
     frames(12 + 18);  // 0.7 s: the hearts restart
     EXPECT_TRUE(h->hearts->isActive());
+    host().messages.clear();
+    tapOn(h->rateItem);  // the other buttons still work while Home is leaving
+    EXPECT_EQ(hostMessages(), std::vector<std::string>{"rateUs"});
     until(at(6.0 + 2.5) - 1);
     EXPECT_EQ(runningClass(), "Home");
     EXPECT_FALSE(director().isFading());
