@@ -161,7 +161,8 @@ void Node::stopAction(Action* action) {
                 actions_[i].alive = false;
                 listsDirty_ = true;
             } else {
-                actions_.erase(actions_.begin() + long(i));
+                actions_[i].alive = false;
+                actions_.removeDead();
             }
             return;
         }
@@ -169,18 +170,18 @@ void Node::stopAction(Action* action) {
 }
 
 void Node::stopActionByTag(int t) {
-    for (auto& ra : actions_)
-        if (ra.alive && ra.action->tag() == t) {
-            stopAction(ra.action.get());
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i].alive && actions_[i].action->tag() == t) {
+            stopAction(actions_[i].action.get());
             return;
         }
 }
 
 void Node::stopAllActions() {
-    for (auto& ra : actions_)
-        if (ra.alive) ra.action->stop();
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i].alive) actions_[i].action->stop();
     if (tickDepth_ > 0) {
-        for (auto& ra : actions_) ra.alive = false;
+        for (size_t i = 0; i < actions_.size(); ++i) actions_[i].alive = false;
         listsDirty_ = true;
     } else {
         actions_.clear();
@@ -188,14 +189,14 @@ void Node::stopAllActions() {
 }
 
 Action* Node::actionByTag(int t) const {
-    for (auto& ra : actions_)
-        if (ra.alive && ra.action->tag() == t) return ra.action.get();
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i].alive && actions_[i].action->tag() == t) return actions_[i].action.get();
     return nullptr;
 }
 
 int Node::numberOfRunningActions() const {
     int n = 0;
-    for (auto& ra : actions_) n += ra.alive ? 1 : 0;
+    for (size_t i = 0; i < actions_.size(); ++i) n += actions_[i].alive ? 1 : 0;
     return n;
 }
 
@@ -323,7 +324,8 @@ void Node::tick(double dt, uint64_t frame) {
     size_t n = actions_.size();
     for (size_t i = 0; i < n && canTick(); ++i) {
         if (!actions_[i].alive || actions_[i].startFrame >= frame) continue;
-        Ptr<Action> a = actions_[i].action;
+        // The entry keeps the action alive: entries are only dropped after the walk.
+        Action* a = actions_[i].action.get();
         if (a->step(dt) >= 0) {
             actions_[i].alive = false;
             listsDirty_ = true;
@@ -348,9 +350,7 @@ void Node::tick(double dt, uint64_t frame) {
     }
     if (--tickDepth_ == 0 && listsDirty_) {
         listsDirty_ = false;
-        actions_.erase(std::remove_if(actions_.begin(), actions_.end(),
-                                      [](const RunningAction& r) { return !r.alive; }),
-                       actions_.end());
+        actions_.removeDead();
         schedules_.erase(std::remove_if(schedules_.begin(), schedules_.end(),
                                         [](const std::unique_ptr<Scheduled>& s) { return !s->alive; }),
                          schedules_.end());

@@ -19,6 +19,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/RunningActions.h"
 
 namespace engine {
 
@@ -152,39 +153,36 @@ public:
 
 private:
     struct Scheduled;
-    struct RunningAction {
-        Ptr<Action> action;
-        uint64_t startFrame;
-        bool alive;
-    };
     void sortChildren();
     void wake();        // registers with the scheduler when there is work
     bool canTick() const { return running_ && !paused_ && !suspended_; }
     void setSuspended(bool s);  // covered by a pushed scene (director only)
 
+    // What the scheduler reads every frame comes first, so it shares the
+    // node's first cache lines with the running actions and the transform.
+    bool running_ = false, paused_ = false, suspended_ = false;
+    bool listsDirty_ = false;    // entries were stopped during a walk
+    int tickDepth_ = 0;          // >0 while tick() walks the lists
+    int schedulerSlot_ = -1;
+    RunningActions actions_;
+    std::vector<std::unique_ptr<Scheduled>> schedules_;
     Point position_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    uint8_t opacity_ = 255;
+    bool flipX_ = false, flipY_ = false, visible_ = true;
+    Color3 color_;
     Point anchor_{0.5f, 0.5f};
     Size size_;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
-    bool flipX_ = false, flipY_ = false, visible_ = true;
-    uint8_t opacity_ = 255;
-    Color3 color_;
-    std::string name_;
     int tag_ = -1;
     int z_ = 0;
     uint64_t arrival_ = 0;
     Node* parent_ = nullptr;
     std::vector<Ptr<Node>> children_;
-    std::vector<RunningAction> actions_;
-    std::vector<std::unique_ptr<Scheduled>> schedules_;
     std::vector<Ptr<TouchListener>> touchListeners_;
     std::vector<Ptr<KeyListener>> keyListeners_;
-    bool running_ = false, paused_ = false, suspended_ = false;
-    int tickDepth_ = 0;          // >0 while tick() walks the lists
-    bool listsDirty_ = false;    // entries were stopped during a walk
+    std::string name_;
     friend class Scheduler;
     friend class Director;
-    int schedulerSlot_ = -1;
 };
 
 }  // namespace engine
