@@ -75,6 +75,9 @@ private:
     void leave(Scene* s);
     void dropTouch();
 
+    // Declared first so it outlives the scenes: nodes leave it as they die,
+    // also when the process ends with scenes still on the stack.
+    Scheduler scheduler_;
     Size design_ = kDesignSize;
     Size frame_ = kDesignSize;
     double interval_ = kFrameStep;
@@ -82,7 +85,6 @@ private:
     Ptr<Scene> outgoing_;
     double fadeDuration_ = 0, fadeElapsed_ = 0;
     uint64_t fadeStartFrame_ = 0;
-    Scheduler scheduler_;
     bool stopped_ = false, ended_ = false;
     double time_ = 0;
     uint64_t frame_count_ = 0;

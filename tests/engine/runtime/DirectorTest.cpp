@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "engine/scene/Layer.h"
 #include "support/Harness.h"
@@ -165,4 +169,28 @@ TEST_F(DirectorTest, AFadeAskedForDuringAFrameEndsExactlyItsDurationLater) {
     EXPECT_TRUE(h.director().isFading());
     h.frames(1);  // frame 60: 0.5 s after the request
     EXPECT_FALSE(h.director().isFading());
+}
+
+TEST(DirectorExit, ProcessEndingWithScenesOnTheStackExitsCleanly) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto& d = engine::Director::instance();
+        d.reset();
+        {
+            auto scene = Scene::create();  // the stack holds the only reference
+            for (int i = 0; i < 100; ++i) {
+                auto n = Node::create();
+                n->schedule([](float) {}, "tick");
+                scene->addChild(n);
+            }
+            d.runWithScene(scene);
+        }
+        d.step(engine::Director::kFrameStep);
+        std::exit(0);  // static destruction with a running scene on the stack
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
