@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kPrefetchNodes = 8, kPrefetchActions = 4;
+}  // namespace
+
 void Scheduler::add(Node* node) {
     if (node->schedulerSlot_ >= 0) return;
     node->schedulerSlot_ = int(nodes_.size());
@@ -25,6 +29,12 @@ void Scheduler::tick(double dt, uint64_t frame) {
     ++ticking_;
     size_t n = nodes_.size();
     for (size_t i = 0; i < n; ++i) {
+        // Large scenes do not fit in the cache: start loading the nodes a
+        // few steps ahead, and the first action of a nearer one.
+        if (i + kPrefetchNodes < n)
+            if (Node* ahead = nodes_[i + kPrefetchNodes]) ahead->prefetch();
+        if (i + kPrefetchActions < n)
+            if (Node* ahead = nodes_[i + kPrefetchActions]) ahead->prefetchFirstAction();
         Node* node = nodes_[i];
         if (!node) continue;
         if (!node->canTick() || !node->hasWork()) {

@@ -150,6 +150,15 @@ public:
     bool hasWork() const;
     // Whether input listeners of this node are asked: running, not paused or covered.
     bool acceptsInput() const { return canTick(); }
+    // Cache hints for the scheduler's walk over many nodes.
+    void prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
+    }
+    void prefetchFirstAction() const {
+        if (!actions_.empty()) __builtin_prefetch(actions_[0].action.get());
+    }
 
 private:
     struct Scheduled;
