@@ -32,6 +32,9 @@ public:
     // and leave the node's values as they are. A composite stopped from inside
     // one of its call-backs returns without running its remaining steps.
     virtual void stop() { done_ = true; }
+    // Cache hints for what the next step reads, `depth` levels below this
+    // action (composites pass it on to their current part).
+    virtual void prefetchStep(int depth) const { (void)depth; }
     bool isDone() const { return done_; }
     Node* target() const { return target_; }
     void setTag(int t) { tag_ = t; }

@@ -48,6 +48,12 @@ public:
         if (inner_) inner_->stop();
     }
 
+    void prefetchStep(int depth) const override {
+        if (!inner_) return;
+        if (depth == 0) __builtin_prefetch(inner_.get());
+        else inner_->prefetchStep(depth - 1);
+    }
+
 private:
     ActionPtr inner_;
     int times_;
@@ -84,6 +90,12 @@ public:
     void stop() override {
         Action::stop();
         if (inner_) inner_->stop();
+    }
+
+    void prefetchStep(int depth) const override {
+        if (!inner_) return;
+        if (depth == 0) __builtin_prefetch(inner_.get());
+        else inner_->prefetchStep(depth - 1);
     }
 
 private:

@@ -47,6 +47,12 @@ public:
         if (current_) current_->stop();
     }
 
+    void prefetchStep(int depth) const override {
+        if (!current_) return;
+        if (depth == 0) __builtin_prefetch(current_);
+        else current_->prefetchStep(depth - 1);
+    }
+
 private:
     ActionList steps_;
     size_t index_ = 0;

@@ -4,10 +4,15 @@
 // A WeakPtr<T> names an object without keeping it alive and reads null once
 // the object is gone.
 #include <cstddef>
-#include <memory>
 #include <utility>
 
 namespace engine {
+
+// Shared by an object and the weak handles that name it; freed with the last of them.
+struct LivenessFlag {
+    int holders;
+    bool alive;
+};
 
 class Ref {
 public:
@@ -15,22 +20,30 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() {
-        if (alive_) *alive_ = false;
+        if (flag_) {
+            flag_->alive = false;
+            if (--flag_->holders == 0) delete flag_;
+        }
     }
     void retain() { ++refs_; }
     void release() {
         if (--refs_ == 0) delete this;
     }
     int referenceCount() const { return refs_; }
-    // A flag that turns false when this object is destroyed (made on first use).
-    std::shared_ptr<const bool> liveness() {
-        if (!alive_) alive_ = std::make_shared<bool>(true);
-        return alive_;
+    // The flag that turns false when this object is destroyed (made on first
+    // use); the caller holds it and gives it back with dropLiveness().
+    LivenessFlag* acquireLiveness() {
+        if (!flag_) flag_ = new LivenessFlag{1, true};
+        ++flag_->holders;
+        return flag_;
+    }
+    static void dropLiveness(LivenessFlag* f) {
+        if (f && --f->holders == 0) delete f;
     }
 
 private:
     int refs_ = 0;
-    std::shared_ptr<bool> alive_;
+    LivenessFlag* flag_ = nullptr;  // a pointer, not a shared_ptr: every node and action carries it
 };
 
 template <class T>
@@ -59,14 +72,22 @@ template <class T>
 class WeakPtr {
 public:
     WeakPtr() = default;
-    WeakPtr(T* p) : p_(p) { if (p_) alive_ = p_->liveness(); }
+    WeakPtr(T* p) : p_(p), flag_(p ? p->acquireLiveness() : nullptr) {}
+    WeakPtr(const WeakPtr& o) : p_(o.p_), flag_(o.flag_) { if (flag_) ++flag_->holders; }
+    WeakPtr(WeakPtr&& o) noexcept : p_(o.p_), flag_(o.flag_) { o.p_ = nullptr; o.flag_ = nullptr; }
+    WeakPtr& operator=(WeakPtr o) noexcept {
+        std::swap(p_, o.p_);
+        std::swap(flag_, o.flag_);
+        return *this;
+    }
+    ~WeakPtr() { Ref::dropLiveness(flag_); }
     // The object, or null once it has been destroyed.
-    T* get() const { return alive_ && *alive_ ? p_ : nullptr; }
+    T* get() const { return flag_ && flag_->alive ? p_ : nullptr; }
     bool expired() const { return get() == nullptr; }
 
 private:
     T* p_ = nullptr;
-    std::shared_ptr<const bool> alive_;
+    LivenessFlag* flag_ = nullptr;
 };
 
 template <class T, class... A>

@@ -8,7 +8,8 @@
 namespace engine {
 
 namespace {
-constexpr size_t kPrefetchNodes = 8, kPrefetchActions = 4;
+constexpr size_t kPrefetchNodes = 16, kPrefetchActions = 12, kPrefetchStride = 4;
+constexpr int kPrefetchLevels = 2;
 }  // namespace
 
 void Scheduler::add(Node* node) {
@@ -31,10 +32,16 @@ void Scheduler::tick(double dt, uint64_t frame) {
     for (size_t i = 0; i < n; ++i) {
         // Large scenes do not fit in the cache: start loading the nodes a
         // few steps ahead, and the first action of a nearer one.
+        // Each stage reads only what an earlier stage asked for.
         if (i + kPrefetchNodes < n)
             if (Node* ahead = nodes_[i + kPrefetchNodes]) ahead->prefetch();
         if (i + kPrefetchActions < n)
             if (Node* ahead = nodes_[i + kPrefetchActions]) ahead->prefetchFirstAction();
+        for (int level = 0; level < kPrefetchLevels; ++level) {
+            size_t at = i + kPrefetchActions - size_t(level + 1) * kPrefetchStride;
+            if (at < n && at > i)
+                if (Node* ahead = nodes_[at]) ahead->prefetchActionStep(level);
+        }
         Node* node = nodes_[i];
         if (!node) continue;
         if (!node->canTick() || !node->hasWork()) {

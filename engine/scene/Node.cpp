@@ -148,7 +148,7 @@ Point Node::convertToWorldSpace(Point local) const { return nodeToWorldTransform
 Action* Node::runAction(Ptr<Action> action) {
     if (!action) return nullptr;
     action->start(this);
-    actions_.push_back({action, Director::instance().frame(), true});
+    actions_.push_back({action, uint32_t(Director::instance().frame()), true});
     wake();
     return action.get();
 }
@@ -323,7 +323,7 @@ void Node::tick(double dt, uint64_t frame) {
     // Actions and calls started during this frame wait for the next one.
     size_t n = actions_.size();
     for (size_t i = 0; i < n && canTick(); ++i) {
-        if (!actions_[i].alive || actions_[i].startFrame >= frame) continue;
+        if (!actions_[i].alive || actions_[i].startFrame == uint32_t(frame)) continue;
         // The entry keeps the action alive: entries are only dropped after the walk.
         Action* a = actions_[i].action.get();
         if (a->step(dt) >= 0) {

@@ -159,6 +159,9 @@ public:
     void prefetchFirstAction() const {
         if (!actions_.empty()) __builtin_prefetch(actions_[0].action.get());
     }
+    void prefetchActionStep(int depth) const {
+        if (!actions_.empty()) actions_[0].action->prefetchStep(depth);
+    }
 
 private:
     struct Scheduled;
@@ -167,16 +170,17 @@ private:
     bool canTick() const { return running_ && !paused_ && !suspended_; }
     void setSuspended(bool s);  // covered by a pushed scene (director only)
 
-    // What the scheduler reads every frame comes first, so it shares the
-    // node's first cache lines with the running actions and the transform.
+    // What one frame reads and writes sits in the node's first two cache
+    // lines: the flags and the transform the actions change, then the
+    // scheduled calls and the running actions.
     bool running_ = false, paused_ = false, suspended_ = false;
     bool listsDirty_ = false;    // entries were stopped during a walk
     int tickDepth_ = 0;          // >0 while tick() walks the lists
     int schedulerSlot_ = -1;
-    RunningActions actions_;
-    std::vector<std::unique_ptr<Scheduled>> schedules_;
     Point position_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    std::vector<std::unique_ptr<Scheduled>> schedules_;
+    RunningActions actions_;
     uint8_t opacity_ = 255;
     bool flipX_ = false, flipY_ = false, visible_ = true;
     Color3 color_;

@@ -10,9 +10,11 @@
 
 namespace engine {
 
+// 16 bytes. The start frame keeps the low 32 bits of the frame number: an
+// action is "new this frame" when they match the current frame's.
 struct RunningAction {
     Ptr<Action> action;
-    uint64_t startFrame = 0;
+    uint32_t startFrame = 0;
     bool alive = false;
 };
 
@@ -20,19 +22,20 @@ class RunningActions {
 public:
     static constexpr size_t kInline = 2;
 
-    size_t size() const { return inlineCount_ + overflow_.size(); }
+    size_t size() const { return count_; }
     bool empty() const { return size() == 0; }
     RunningAction& operator[](size_t i) { return i < kInline ? inline_[i] : overflow_[i - kInline]; }
     const RunningAction& operator[](size_t i) const {
         return i < kInline ? inline_[i] : overflow_[i - kInline];
     }
     void push_back(RunningAction a) {
-        if (inlineCount_ < kInline) inline_[inlineCount_++] = std::move(a);
+        if (count_ < kInline) inline_[count_] = std::move(a);
         else overflow_.push_back(std::move(a));
+        ++count_;
     }
     void clear() {
-        for (size_t i = 0; i < inlineCount_; ++i) inline_[i] = {};
-        inlineCount_ = 0;
+        for (size_t i = 0; i < kInline && i < count_; ++i) inline_[i] = {};
+        count_ = 0;
         overflow_.clear();
     }
     // Drops the entries that are no longer alive, keeping the order of the rest.
@@ -43,18 +46,15 @@ public:
             if (w != r) (*this)[w] = std::move((*this)[r]);
             ++w;
         }
-        for (size_t i = w; i < kInline && i < inlineCount_; ++i) inline_[i] = {};
-        if (w <= kInline) {
-            overflow_.clear();
-            inlineCount_ = w;
-        } else {
-            overflow_.resize(w - kInline);
-        }
+        for (size_t i = w; i < kInline && i < n; ++i) inline_[i] = {};
+        if (w <= kInline) overflow_.clear();
+        else overflow_.resize(w - kInline);
+        count_ = uint32_t(w);
     }
 
 private:
+    uint32_t count_ = 0;
     std::array<RunningAction, kInline> inline_{};
-    size_t inlineCount_ = 0;
     std::vector<RunningAction> overflow_;
 };
 
