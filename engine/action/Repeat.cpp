@@ -10,9 +10,29 @@ namespace engine {
 
 namespace {
 
-class Repeat : public Action {
+// An action that runs one inner action; stopping or prefetching goes through to it.
+class Loop : public Action {
 public:
-    Repeat(ActionPtr inner, int times) : inner_(std::move(inner)), times_(times) {}
+    explicit Loop(ActionPtr inner) : inner_(std::move(inner)) {}
+
+    void stop() override {
+        Action::stop();
+        if (inner_) inner_->stop();
+    }
+
+    void prefetchStep(int depth) const override {
+        if (!inner_) return;
+        if (depth == 0) __builtin_prefetch(inner_.get());
+        else inner_->prefetchStep(depth - 1);
+    }
+
+protected:
+    ActionPtr inner_;
+};
+
+class Repeat : public Loop {
+public:
+    Repeat(ActionPtr inner, int times) : Loop(std::move(inner)), times_(times) {}
 
     void start(Node* t) override {
         Action::start(t);
@@ -43,28 +63,16 @@ public:
         return inner_ && times_ > 0 ? std::max(0.0, inner_->duration()) * times_ : 0;
     }
 
-    void stop() override {
-        Action::stop();
-        if (inner_) inner_->stop();
-    }
-
-    void prefetchStep(int depth) const override {
-        if (!inner_) return;
-        if (depth == 0) __builtin_prefetch(inner_.get());
-        else inner_->prefetchStep(depth - 1);
-    }
-
 private:
-    ActionPtr inner_;
     int times_;
     int count_ = 0;
 };
 
 // A loop whose body takes no time (call-backs, instant steps, zero delays)
 // runs its body once a frame rather than endlessly within one frame.
-class RepeatForever : public Action {
+class RepeatForever : public Loop {
 public:
-    explicit RepeatForever(ActionPtr inner) : inner_(std::move(inner)) {}
+    explicit RepeatForever(ActionPtr inner) : Loop(std::move(inner)) {}
 
     void start(Node* t) override {
         Action::start(t);
@@ -87,19 +95,7 @@ public:
 
     double duration() const override { return std::numeric_limits<double>::infinity(); }
 
-    void stop() override {
-        Action::stop();
-        if (inner_) inner_->stop();
-    }
-
-    void prefetchStep(int depth) const override {
-        if (!inner_) return;
-        if (depth == 0) __builtin_prefetch(inner_.get());
-        else inner_->prefetchStep(depth - 1);
-    }
-
 private:
-    ActionPtr inner_;
     bool timeless_ = false;
 };
 

@@ -71,6 +71,18 @@ public:
     // Runs the scene as the first one, without a transition.
     void run(const engine::Ptr<engine::Scene>& scene) { director().runWithScene(scene.get()); }
 
+    // An empty running scene to try helpers on, and a way to put nodes in it.
+    engine::Scene* runEmptyScene() {
+        emptyScene_ = engine::Scene::create();
+        run(emptyScene_);
+        return emptyScene_.get();
+    }
+    template <class T>
+    T* add(engine::Ptr<T> node) {
+        emptyScene_->addChild(node.get());
+        return node.get();
+    }
+
     engine::Scene* runningScene() const { return director().runningScene(); }
     // Class name of the running scene's layer ("" when there is none).
     std::string runningClass() const {
@@ -119,6 +131,7 @@ private:
     engine::RecordingAudio* audio_ = nullptr;
     RecordingGameHost host_;
     std::filesystem::path tmpDir_;
+    engine::Ptr<engine::Scene> emptyScene_;
 };
 
 }  // namespace testing_support

@@ -13,17 +13,8 @@ namespace {
 
 class AnimationsTest : public testing_support::GameFixture {
 protected:
-    AnimationsTest() {
-        scene = engine::Scene::create();
-        run(scene);
-    }
-    template <class T>
-    T* add(engine::Ptr<T> node) {
-        scene->addChild(node.get());
-        return node.get();
-    }
+    AnimationsTest() { runEmptyScene(); }
     engine::Label* label() { return add(engine::Label::create("", "f_DalelandsUncialCondensed.otf", 32)); }
-    engine::Ptr<engine::Scene> scene;
 };
 
 struct SwipeCase {

@@ -15,16 +15,7 @@ namespace {
 
 class MyClassTest : public testing_support::GameFixture {
 protected:
-    MyClassTest() {
-        scene = engine::Scene::create();
-        run(scene);
-    }
-    template <class T>
-    T* add(engine::Ptr<T> node) {
-        scene->addChild(node.get());
-        return node.get();
-    }
-    engine::Ptr<engine::Scene> scene;
+    MyClassTest() { runEmptyScene(); }
 };
 
 TEST_F(MyClassTest, EyeBlinkRunsADoubleBlinkEveryPointSixteenSeconds) {
