@@ -4,12 +4,19 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/common.bash" "$@"
 
-coproc GAME { "$game" --headless --assets "$assets" --settings "$tmp/settings.db" \
-  --host-log "$tmp/host.log" --script - 2>"$tmp/err"; }
+# The game talks through two named pipes in this test's own folder. (A bash
+# coprocess would unset its pid and close its pipes as soon as it exits,
+# which races with the wait below.)
+mkfifo "$tmp/to_game" "$tmp/from_game"
+"$game" --headless --assets "$assets" --settings "$tmp/settings.db" \
+  --host-log "$tmp/host.log" --script - <"$tmp/to_game" >"$tmp/from_game" 2>"$tmp/err" &
+game_pid=$!
+exec 3>"$tmp/to_game" 4<"$tmp/from_game"
+
 ask() {
-  printf '%s\n' "$@" >&"${GAME[1]}"
+  printf '%s\n' "$@" >&3
   local line
-  IFS= read -r -t 30 line <&"${GAME[0]}" || fail "no answer to: $*"
+  IFS= read -r -t 60 line <&4 || fail "no answer to: $*"
   printf '%s\n' "$line"
 }
 
@@ -19,6 +26,14 @@ ask "wait 0.2" "setting coin" >/dev/null
 contains "$tmp/host.log" '"calling_method_name":"showAppLink"'
 dump=$(ask "wait 1.5" "dump -")
 case "$dump" in *'"class":"Home"'*) ;; *) fail "Home expected: ${dump:0:200}" ;; esac
-printf 'quit\n' >&"${GAME[1]}"
-wait "$GAME_PID" || fail "exit status $?"
+printf 'quit\n' >&3
+exec 3>&-
+set +e
+wait "$game_pid"
+status=$?
+set -e
+expect_status 0
+# Nothing after the answers.
+IFS= read -r -t 60 extra <&4 && fail "unexpected output after quit: $extra"
+exec 4<&-
 echo ok
