@@ -170,8 +170,9 @@ void ActivityFrame::backMenuCallback(MenuItem*) { audio().playEffect(style_.back
 void ActivityFrame::onKeyReleased(int code) {
     if (code != kKeyBack || backKeyBusy) return;
     backKeyBusy = true;
-    audio().playEffect(kClick);
+    // Silence what the stage was playing first, so the click is still heard.
     if (style_.stopEffectsOnBack) audio().stopAllEffects();
+    audio().playEffect(kClick);
     if (style_.cleanupOnBack) owner_.cleanup();
     Director::instance().replaceScene(Home::createScene(), kFade);
     owner_.runAction(sequence({delay(kBackKeyRest), callFunc([this] { backKeyBusy = false; })}));
