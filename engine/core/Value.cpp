@@ -1,9 +1,21 @@
 #include "engine/core/Value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace engine {
+
+namespace {
+// Numbers beyond the int range read as the nearest end of it; NaN as 0.
+int clampToInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d <= double(INT_MIN)) return INT_MIN;
+    if (d >= double(INT_MAX)) return INT_MAX;
+    return int(d);
+}
+}  // namespace
 
 Value::Value(ValueVector v) : kind_(Kind::Vector), vec_(std::make_shared<const ValueVector>(std::move(v))) {}
 Value::Value(ValueMap v) : kind_(Kind::Map), map_(std::make_shared<const ValueMap>(std::move(v))) {}
@@ -22,8 +34,8 @@ int Value::asInt() const {
     switch (kind_) {
         case Kind::Bool: return b_ ? 1 : 0;
         case Kind::Int: return i_;
-        case Kind::Double: return int(d_);
-        case Kind::String: return std::atoi(s_.c_str());
+        case Kind::Double: return clampToInt(d_);
+        case Kind::String: return clampToInt(double(std::strtoll(s_.c_str(), nullptr, 10)));
         default: return 0;
     }
 }

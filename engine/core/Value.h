@@ -34,7 +34,8 @@ public:
     bool isVector() const { return kind_ == Kind::Vector; }
     bool isMap() const { return kind_ == Kind::Map; }
 
-    // Conversions; a kind that does not convert gives false, 0 or "".
+    // Conversions; a kind that does not convert gives false, 0 or "". asInt
+    // truncates, and a number outside the int range gives the nearest end of it.
     bool asBool() const;
     int asInt() const;
     double asDouble() const;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "engine/core/Value.h"
 
 using engine::Value;
@@ -32,4 +35,23 @@ TEST(Value, MapEntriesAndConversions) {
     EXPECT_TRUE(Value(1).asMap().empty());
     EXPECT_EQ(Value(engine::ValueVector{1, "a"}), Value(engine::ValueVector{1, "a"}));
     EXPECT_FALSE(Value(1) == Value(1.0));
+}
+
+// Host messages carry numbers of any size; reading one as an int must not overflow.
+TEST(Value, NumbersOutsideTheIntRangeReadAsItsEnds) {
+    struct Case { Value v; int expected; } cases[] = {
+        {Value(1e12), INT_MAX},
+        {Value(-1e12), INT_MIN},
+        {Value(2147483647.0), INT_MAX},
+        {Value(-2147483648.0), INT_MIN},
+        {Value(std::numeric_limits<double>::infinity()), INT_MAX},
+        {Value(std::numeric_limits<double>::quiet_NaN()), 0},
+        {Value(-3.9), -3},
+        {Value("99999999999"), INT_MAX},
+        {Value("-99999999999"), INT_MIN},
+        {Value("99999999999999999999999"), INT_MAX},
+        {Value("12 coins"), 12},
+        {Value("coins"), 0},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.v.asInt(), c.expected) << c.v.asString();
 }
