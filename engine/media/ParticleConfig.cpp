@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <unordered_set>
@@ -336,7 +337,10 @@ bool parseParticleConfig(const char* data, size_t size, ParticleParse& out) {
         return false;
     }
     if (max > ParticleConfig::kMaxParticlesCap) {
-        out.warning = "\"maxParticles\" " + std::to_string(int64_t(max)) + " clamped to " +
+        // Printed as a float: the count may be far beyond any integer type.
+        char asked[64];
+        std::snprintf(asked, sizeof asked, "%.0f", double(max));
+        out.warning = "\"maxParticles\" " + std::string(asked) + " clamped to " +
                       std::to_string(ParticleConfig::kMaxParticlesCap);
         max = ParticleConfig::kMaxParticlesCap;
     }

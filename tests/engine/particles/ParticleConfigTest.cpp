@@ -211,12 +211,19 @@ TEST(ParticleConfig, BytesThatAreNoDictionaryAreRejected) {
 }
 
 TEST(ParticleConfig, HugeCountIsClampedWithAWarning) {
-    Dict d = baseDict();
-    d["maxParticles"] = 1e6;
-    ParticleParse p = parse(serialise(d, false));
-    EXPECT_TRUE(p.error.empty());
-    EXPECT_EQ(p.config.maxParticles, ParticleConfig::kMaxParticlesCap);
-    EXPECT_NE(p.warning.find("clamped"), std::string::npos);
+    // Counts beyond every integer type still name the count that was asked for.
+    struct Case { double count; const char* warning; } cases[] = {
+        {1e6, "\"maxParticles\" 1000000 clamped to 10000"},
+        {1e30, "\"maxParticles\" 1000000015047466219876688855040 clamped to 10000"},
+    };
+    for (const auto& c : cases) {
+        Dict d = baseDict();
+        d["maxParticles"] = c.count;
+        ParticleParse p = parse(serialise(d, false));
+        EXPECT_TRUE(p.error.empty());
+        EXPECT_EQ(p.config.maxParticles, ParticleConfig::kMaxParticlesCap);
+        EXPECT_EQ(p.warning, c.warning);
+    }
 }
 
 TEST(ParticleConfig, EmbeddedDataDecoding) {
