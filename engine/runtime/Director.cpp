@@ -203,9 +203,10 @@ void Director::touchMoved(Point p) {
     if (outgoing_ || !touchDown_) return;
     touch_.previous = touch_.location;
     touch_.location = p;
-    auto claims = claims_;
-    for (auto& c : claims) {
-        if (!touchDown_) return;
+    // A handler may end the touch (a scene change drops the claims), so each
+    // claim is held for its call and the list is read afresh; nothing is copied.
+    for (size_t i = 0; touchDown_ && i < claims_.size(); ++i) {
+        Claim c = claims_[i];
         if (c.listener->moved && c.node->acceptsInput()) c.listener->moved(touch_);
     }
 }

@@ -95,3 +95,20 @@ TEST_F(DispatchTest, ClaimedNodeRemovedDuringTheTouchIsSafe) {
     h.up(120, 100);
     EXPECT_EQ(events, (std::vector<std::string>{"gone began"}));
 }
+
+TEST_F(DispatchTest, SceneReplacedFromAMoveEndsTheTouchForEveryClaim) {
+    auto over = target("over", scene, 1, /*swallow=*/false);
+    target("under", scene, 0, /*swallow=*/false);
+    over->touchListeners()[0]->moved = [this](const Touch&) {
+        events.push_back("over moved");
+        // The old scene and both claimed nodes go while this handler runs.
+        h.director().replaceScene(engine::Scene::create());
+    };
+    over = nullptr;
+    scene = nullptr;
+    h.down(100, 100);
+    h.move(110, 100);
+    h.move(120, 100);
+    h.up(120, 100);
+    EXPECT_EQ(events, (std::vector<std::string>{"over began", "under began", "over moved"}));
+}
