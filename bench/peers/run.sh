@@ -10,12 +10,11 @@ bench=${1:-$here/../../build/bin/bench_actions}
 command -v godot3-server >/dev/null || { echo "godot3-server not installed" >&2; exit 1; }
 
 ours_us() {
-    "$bench" --benchmark_filter="BM_ForeverMoveScale/$1\$" --benchmark_format=json 2>/dev/null |
-        python3 -c '
-import json, sys
-b = json.load(sys.stdin)["benchmarks"][0]
-scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
-print("%.1f" % (b["real_time"] * scale))'
+    # CSV columns: name, iterations, real_time, cpu_time, time_unit, ...
+    "$bench" --benchmark_filter="BM_ForeverMoveScale/$1\$" --benchmark_format=csv 2>/dev/null |
+        awk -F, 'NR == 2 {
+            scale = $5 == "ns" ? 1e-3 : $5 == "ms" ? 1e3 : $5 == "s" ? 1e6 : 1
+            printf "%.1f\n", $3 * scale }'
 }
 
 godot_us() {
@@ -28,6 +27,6 @@ for n in 1000 10000; do
     o=$(ours_us "$n")
     g=$(godot_us "$n" tween)
     gi=$(godot_us "$n" idle)
-    r=$(python3 -c "print('%.1f' % ($g / $o))")
+    r=$(awk -v g="$g" -v o="$o" 'BEGIN { printf "%.1f", g / o }')
     printf '%8d %14s %14s %16s %7sx\n' "$n" "$o" "$g" "$gi" "$r"
 done
