@@ -5,6 +5,9 @@ assets=$(realpath -m "${2:?usage: $0 GAME_BINARY ASSET_DIR}")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Runs without --settings (the option checks) use a default store here, not the
+# user's data folder.
+export XDG_DATA_HOME="$tmp/data"
 
 fail() {
   echo "FAIL: $*" >&2
