@@ -22,13 +22,11 @@ void setAudio(std::unique_ptr<Audio> a) {
 void RecordingAudio::playMusic(const std::string& file, bool loop) {
     calls_.push_back({Director::instance().time(), loop ? "music-loop" : "music", file});
     musicPlaying_ = true;
-    music_ = file;
 }
 
 void RecordingAudio::stopMusic() {
     calls_.push_back({Director::instance().time(), "stop-music", ""});
     musicPlaying_ = false;
-    music_.clear();
 }
 
 void RecordingAudio::playEffect(const std::string& file) {

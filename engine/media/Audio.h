@@ -42,7 +42,6 @@ public:
 private:
     std::vector<Call> calls_;
     bool musicPlaying_ = false;
-    std::string music_;
 };
 
 }  // namespace engine

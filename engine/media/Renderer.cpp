@@ -57,7 +57,6 @@ Renderer* Renderer::createForWindow(void* sdlWindow) {
         return nullptr;
     }
     auto* out = new Renderer;
-    out->window_ = win;
     out->renderer_ = r;
     return out;
 }

@@ -35,9 +35,7 @@ private:
     void* textureFor(const Image& image);
     // Design points to output pixels, both axes stretched independently.
     float scaleX_ = 1, scaleY_ = 1, outHeight_ = 640;
-    void* window_ = nullptr;
     void* renderer_ = nullptr;
-    void* target_ = nullptr;
     void* surface_ = nullptr;
 };
 
