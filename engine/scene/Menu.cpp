@@ -48,10 +48,7 @@ const Image* MenuItemImage::currentImage() const {
 }
 
 void MenuItemImage::draw(Canvas& canvas, const Transform& world, float opacity) const {
-    const Image* img = currentImage();
-    if (!img) return;
-    canvas.drawImage(*img, Rect(0, 0, float(img->width), float(img->height)), world, contentSize(),
-                     color(), opacity, flippedX(), flippedY(), Blend::Alpha);
+    drawImageNode(canvas, currentImage(), *this, world, opacity);
 }
 
 // ---- MenuItemToggle ----
