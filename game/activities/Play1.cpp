@@ -87,6 +87,15 @@ constexpr double kSparkleDelay = 0.5, kSparkleTime = 1.0;
 constexpr double kPopupTime = 0.4, kFoodFlyTime = 1.0;
 constexpr double kPlateCheerDelay = 1.0, kPlateCloseDelay = 1.0, kArrowDelay = 0.8;
 
+// Sounds.
+constexpr const char* kClick = "m_click.mp3";
+constexpr const char* kDryerSound = "m_dryer.mp3";
+constexpr const char* kSparkingSound = "m_sparking.mp3";
+constexpr const char* kMudPraise[kMudPraiseSounds] = {"m_random_1.mp3", "m_random_2.mp3", "m_random_3.mp3"};
+constexpr const char* kCapSound = "m_cap_nice.mp3";
+constexpr const char* kPopUpSound = "m_popUp.mp3";
+constexpr const char* kPlateSound = "m_plate.mp3";
+
 void play(const char* file) { audio().playEffect(file); }
 
 Sprite* addSprite(Node* parent, const NodeRow& row) {
@@ -181,17 +190,17 @@ bool Play1::onTouchBegan(const Touch& touch) {
     // The dryer's hit area follows it: it pulses and comes back elsewhere.
     dryerRect = dryer->boundingBox();
     if (dryerRect.contains(p) && !dryerHeld && !toolBusy && !dryerDone) {
-        play("m_click.mp3");
+        play(kClick);
         dryerHeld = true;
         toolBusy = true;
         dryer->setScale(1.0f);
         dryer->stopAllActions();
         dryerAir->resetSystem();
-        play("m_dryer.mp3");
+        play(kDryerSound);
     }
 
     if (tweezerRect.contains(p) && !tweezerHeld && !toolBusy && !tweezerDone && dryerDone) {
-        play("m_click.mp3");
+        play(kClick);
         tweezerHeld = true;
         toolBusy = true;
         tweezer->setScale(1.0f);
@@ -199,7 +208,7 @@ bool Play1::onTouchBegan(const Touch& touch) {
     }
 
     if (capToolRect.contains(p) && !capBusy && !toolBusy && !capDone && tweezerDone) {
-        play("m_cap_nice.mp3");
+        play(kCapSound);
         capBusy = true;
         toolBusy = true;
         capTool->setScale(kCapToolScale);
@@ -217,8 +226,8 @@ bool Play1::onTouchBegan(const Touch& touch) {
     }
 
     if (plateToolRect.contains(p) && !plateHeld && !toolBusy && !plateDone && capDone) {
-        play("m_popUp.mp3");
-        play("m_click.mp3");
+        play(kPopUpSound);
+        play(kClick);
         plateHeld = true;
         toolBusy = true;
         plateTool->setScale(1.0f);
@@ -242,7 +251,7 @@ bool Play1::onTouchBegan(const Touch& touch) {
     for (int i = 0; i < kFood; ++i) {
         if (!foodDone[i] && foodRects[i].contains(p) && !foodHeld && !toolBusy && !allFoodDone &&
             plateDone) {
-            play("m_click.mp3");
+            play(kClick);
             selected = i;
             foodHeld = true;
             toolBusy = true;
@@ -268,7 +277,7 @@ void Play1::blow(Point p) {
         // window's edge could still reach it.
         if (mudDone[i] || !mudRects[i].contains(air)) continue;
         rubCounter += kRubStep;
-        if (rubCounter % kRubSoundEvery == 0) play("m_dryer.mp3");
+        if (rubCounter % kRubSoundEvery == 0) play(kDryerSound);
 
         mudOpacity[i] -= kMudFade;
         selected = i;
@@ -287,9 +296,8 @@ void Play1::blow(Point p) {
                 delay(kSparkleDelay),
                 callFunc([this] {
                     sparkle->resetSystem();
-                    play("m_sparking.mp3");
-                    long r = rand48() % kMudPraiseSounds;
-                    play(r == 0 ? "m_random_1.mp3" : r == 1 ? "m_random_2.mp3" : "m_random_3.mp3");
+                    play(kSparkingSound);
+                    play(kMudPraise[rand48() % kMudPraiseSounds]);
                 }),
                 delay(kSparkleTime),
                 callFunc([this] { sparkle->stopSystem(); }),
@@ -320,7 +328,7 @@ void Play1::pick(Point p) {
     const Point tip = p + kPickOffset;
     for (int i = 0; i < kBits; ++i) {
         if (bitsDone[i] || !bitRects[i].contains(tip)) continue;
-        play("m_sparking.mp3");
+        play(kSparkingSound);
         selected = i;
         bits[i]->setVisible(false);
         heldBits[i]->setVisible(true);
@@ -370,7 +378,7 @@ void Play1::dragFood(Point p) {
     allFoodDone = true;
     runAction(sequence({
         delay(kPlateCheerDelay),
-        callFunc([] { play("m_sparking.mp3"); }),
+        callFunc([] { play(kSparkingSound); }),
         delay(kPlateCloseDelay),
         callFunc([this] { finishPlate(); }),
     }));
@@ -378,7 +386,7 @@ void Play1::dragFood(Point p) {
 
 // The close-up closes, the dish on the table is full, and the arrow follows.
 void Play1::finishPlate() {
-    play("m_popUp.mp3");
+    play(kPopUpSound);
     popupBackdrop->runAction(scaleTo(kPopupTime, 0.0f));
     for (Sprite* s : food) s->setVisible(false);
     bigPlate->setVisible(false);
@@ -386,7 +394,7 @@ void Play1::finishPlate() {
     runAction(sequence({
         delay(kArrowDelay),
         callFunc([this] {
-            play("m_plate.mp3");
+            play(kPlateSound);
             frame.showNextArrow();
         }),
     }));
