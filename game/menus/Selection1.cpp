@@ -17,15 +17,30 @@
 using namespace engine;
 
 namespace {
-// Button i: its foot point and when it starts to grow.
+const char* const kBackground = "s1_bg.png";
+constexpr int kBackgroundZ = 0;
+// Button i shows "s1_btn_" + i + ".png", stands on its foot point (anchor at
+// the middle of its bottom edge) and starts to grow after its delay.
 struct ButtonRow { Point foot; double popInDelay; };
 const ButtonRow kButtonRows[Selection1::kButtons] = {
-    {{518, 270}, 0.0}, {{808, 270}, 1.0}, {{248, 220}, 1.5}, {{163, 110}, 2.0},
-    {{598, 135}, 2.5}, {{798, 30}, 2.7},  {{908, 170}, 2.9}, {{373, 40}, 3.1},
+    {{518, 270}, 0.0},  // button 1
+    {{808, 270}, 1.0},  // button 2
+    {{248, 220}, 1.5},  // button 3
+    {{163, 110}, 2.0},  // button 4
+    {{598, 135}, 2.5},  // button 5
+    {{798, 30}, 2.7},   // button 6
+    {{908, 170}, 2.9},  // button 7
+    {{373, 40}, 3.1},   // button 8
 };
+const char* const kButtonFilePrefix = "s1_btn_";
+const Point kButtonAnchor{0.5f, 0};
+constexpr int kButtonZ = 1;
 constexpr double kPopInTime = 1.0;
 constexpr double kVoiceDelay = 1.0;
 constexpr double kChoiceDelay = 1.0, kToLoadingFade = 0.8, kToHomeFade = 1.0;
+constexpr double kBackKeyRest = 1.0;
+constexpr const char* kClick = "m_click.mp3";
+constexpr const char* kVoice = "m_selection.mp3";
 }  // namespace
 
 bool Selection1::init() {
@@ -41,19 +56,19 @@ bool Selection1::init() {
     keys->released = [this](int code) { onKeyReleased(code); };
     addKeyListener(keys);
 
-    auto bg = Sprite::create("s1_bg.png");
+    auto bg = Sprite::create(kBackground);
     bg->setPosition(centerPos);
-    addChild(bg, 0);
+    addChild(bg, kBackgroundZ);
     for (int i = 0; i < kButtons; ++i) {
-        auto b = Sprite::create("s1_btn_" + std::to_string(i + 1) + ".png");
-        b->setAnchorPoint({0.5f, 0});
+        auto b = Sprite::create(kButtonFilePrefix + std::to_string(i + 1) + ".png");
+        b->setAnchorPoint(kButtonAnchor);
         b->setPosition(kButtonRows[i].foot);
         b->setScale(0);
         b->runAction(sequence({delay(kButtonRows[i].popInDelay), scaleTo(kPopInTime, 1.0f)}));
-        addChild(b, 1);
+        addChild(b, kButtonZ);
         buttons[i] = b.get();
     }
-    runAction(sequence({delay(kVoiceDelay), callFunc([] { audio().playEffect("m_selection.mp3"); })}));
+    runAction(sequence({delay(kVoiceDelay), callFunc([] { audio().playEffect(kVoice); })}));
     return true;
 }
 
@@ -64,7 +79,7 @@ bool Selection1::onTouchBegan(const Touch& touch) {
         // The current box: a button still at scale 0 cannot be hit.
         buttonRects[i] = buttons[i]->boundingBox();
         if (!buttonRects[i].contains(p) || activitySelected) continue;
-        audio().playEffect("m_click.mp3");
+        audio().playEffect(kClick);
         activitySelected = true;
         buttons[i]->stopAllActions();
         buttons[i]->runAction(sequence({delay(kChoiceDelay), callFunc([] {
@@ -79,7 +94,7 @@ bool Selection1::onTouchBegan(const Touch& touch) {
 void Selection1::onKeyReleased(int code) {
     if (code != kKeyBack || backKeyBusy) return;
     backKeyBusy = true;
-    audio().playEffect("m_click.mp3");
+    audio().playEffect(kClick);
     Director::instance().replaceScene(Home::createScene(), kToHomeFade);
-    runAction(sequence({delay(1.0), callFunc([this] { backKeyBusy = false; })}));
+    runAction(sequence({delay(kBackKeyRest), callFunc([this] { backKeyBusy = false; })}));
 }
