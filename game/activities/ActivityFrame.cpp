@@ -19,29 +19,44 @@
 
 using namespace engine;
 
+namespace {
+constexpr const char* kArrow = "h_next.png";
+constexpr const char* kArrowPressed = "h_next_p.png";
+constexpr const char* kClick = "m_click.mp3";
+}  // namespace
+
 // arrow position, arrow images, coin plate, coin particle at the plate,
 // back key stops effects, back key cleans up, arrow hides first, back-menu sound
 const FrameStyle kActivityFrames[8] = {
-    {{1010, 560}, "h_next.png", "h_next_p.png", {548, 590}, false, false, false, false, "m_click.mp3"},
-    {{1010, 560}, "h_next.png", "h_next_p.png", {548, 590}, false, false, false, false, "m_click.mp3"},
-    {{1010, 560}, "h_next.png", "h_next_p.png", {548, 590}, false, false, false, false, "m_click.mp3"},
-    {{1010, 560}, "h_next.png", "h_next_p.png", {548, 590}, false, false, false, false, "m_click.mp3"},
-    {{1008, 120}, "h_next.png", "h_next_p.png", {898, 590}, true, false, true, true, "click.mp3"},
-    {{978, 540}, "h_next.png", "h_next.png", {548, 590}, false, true, true, true, "m_click.mp3"},
-    {{978, 540}, "h_next.png", "h_next.png", {548, 590}, false, true, true, true, "m_click.mp3"},
-    {{1010, 560}, "h_next.png", "h_next_p.png", {548, 590}, false, false, false, false, "m_click.mp3"},
+    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
+    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
+    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
+    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
+    {{1008, 120}, kArrow, kArrowPressed, {898, 590}, true, false, true, true, "click.mp3"},
+    {{978, 540}, kArrow, kArrow, {548, 590}, false, true, true, true, kClick},
+    {{978, 540}, kArrow, kArrow, {548, 590}, false, true, true, true, kClick},
+    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
 };
 
 namespace {
+// The frame's nodes; positions that differ per activity are in its row above.
+struct FrameNode { const char* file; int z; };
+const FrameNode kPopupNode{"c_complete.png", 500};  // waits above the screen
 const Point kPopupWaiting{548, 920};
-const Point kCoinLabelOffset{25, -2};
+constexpr int kPopupMenuZ = 500;                    // within the popup
+constexpr int kArrowMenuZ = 25;
+const FrameNode kSceneDoneNode{"p_scene_done.plist", 50};
+const FrameNode kFlyingCoinNode{"c_coin.png", 50};
+const FrameNode kCoinPlateNode{"c_coin_menu.png", 50};
+const FrameNode kCoinParticleNode{"p_coin.plist", 50};
+const FrameNode kCoinLabelNode{"f_DalelandsUncialCondensed.otf", 55};
+constexpr float kCoinFontSize = 32;
+const Point kCoinLabelOffset{25, -2};  // from the coin plate
+
 const Point kArrowSwing{10, 0};
 constexpr double kArrowSwingTime = 0.3;
 constexpr double kFade = 1.0;
 constexpr double kBackKeyRest = 1.0;
-constexpr const char* kClick = "m_click.mp3";
-constexpr const char* kCoinFont = "f_DalelandsUncialCondensed.otf";
-constexpr float kCoinFontSize = 32;
 
 // The popup's buttons, in its own coordinates.
 struct PopupButton { const char* normal; const char* pressed; const Point* pos; MenuItemImage* ActivityFrame::*member; };
@@ -71,11 +86,11 @@ void ActivityFrame::begin(TouchHandlers handlers) {
 }
 
 void ActivityFrame::buildPopupAndArrow() {
-    auto popup = Sprite::create("c_complete.png");
+    auto popup = Sprite::create(kPopupNode.file);
     completePopup = popup.get();
     completePopup->setPosition(kPopupWaiting);
     completePopup->setVisible(false);
-    owner_.addChild(completePopup, 500);
+    owner_.addChild(completePopup, kPopupNode.z);
     auto popupMenu = Menu::create();
     popupMenu->setPosition(0, 0);
     for (const auto& b : kPopupButtons) {
@@ -84,7 +99,7 @@ void ActivityFrame::buildPopupAndArrow() {
         this->*b.member = item.get();
         popupMenu->addItem(item);
     }
-    completePopup->addChild(popupMenu, 500);
+    completePopup->addChild(popupMenu, kPopupMenuZ);
 
     auto arrow = MenuItemImage::create(style_.arrowNormal, style_.arrowPressed,
                                        [this](MenuItem* i) { MenuCloseCallback(i); });
@@ -95,40 +110,40 @@ void ActivityFrame::buildPopupAndArrow() {
                                                  moveBy(kArrowSwingTime, Point{-kArrowSwing.x, 0})})));
     auto arrowMenu = Menu::create({arrow});
     arrowMenu->setPosition(0, 0);
-    owner_.addChild(arrowMenu, 25);
+    owner_.addChild(arrowMenu, kArrowMenuZ);
 
     coinCount = keys::coin.get();
 }
 
 void ActivityFrame::buildCoinNodes() {
-    auto done = ParticleSystem::create("p_scene_done.plist");
+    auto done = ParticleSystem::create(kSceneDoneNode.file);
     sceneDoneParticle = done.get();
     sceneDoneParticle->setPosition(centerPos);
     sceneDoneParticle->stopSystem();
-    owner_.addChild(sceneDoneParticle, 50);
+    owner_.addChild(sceneDoneParticle, kSceneDoneNode.z);
 
-    auto coin = Sprite::create("c_coin.png");
+    auto coin = Sprite::create(kFlyingCoinNode.file);
     flyingCoin = coin.get();
     flyingCoin->setPosition(centerPos);
     flyingCoin->setVisible(false);
-    owner_.addChild(flyingCoin, 50);
+    owner_.addChild(flyingCoin, kFlyingCoinNode.z);
 
-    auto plate = Sprite::create("c_coin_menu.png");
+    auto plate = Sprite::create(kCoinPlateNode.file);
     coinPlate = plate.get();
     coinPlate->setPosition(style_.coinPlatePos);
-    owner_.addChild(coinPlate, 50);
+    owner_.addChild(coinPlate, kCoinPlateNode.z);
 
-    auto sparkle = ParticleSystem::create("p_coin.plist");
+    auto sparkle = ParticleSystem::create(kCoinParticleNode.file);
     coinParticle = sparkle.get();
     coinParticle->setPosition(style_.coinParticleAtPlate ? style_.coinPlatePos : centerPos);
     coinParticle->stopSystem();
-    owner_.addChild(coinParticle, 50);
+    owner_.addChild(coinParticle, kCoinParticleNode.z);
 
-    auto label = Label::create(std::to_string(coinCount), kCoinFont, kCoinFontSize);
+    auto label = Label::create(std::to_string(coinCount), kCoinLabelNode.file, kCoinFontSize);
     coinLabel = label.get();
     coinLabel->setPosition(style_.coinPlatePos + kCoinLabelOffset);
     coinLabel->setTextColor(Color3::black());
-    owner_.addChild(coinLabel, 55);
+    owner_.addChild(coinLabel, kCoinLabelNode.z);
 }
 
 void ActivityFrame::reward(int amount) {

@@ -1,5 +1,6 @@
 // The frame every activity shares: coin counter and reward, next arrow,
 // completion popup buttons and the back key; shown on activity 1.
+#include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/Activities.h"
@@ -31,6 +32,36 @@ TEST_F(ActivityFrameTest, BuildsTheFrameWithActivityOneValues) {
     EXPECT_FALSE(f.sceneDoneParticle->isActive());
     EXPECT_FALSE(f.coinParticle->isActive());
     EXPECT_FALSE(f.flyingCoin->isVisible());
+    EXPECT_EQ(f.flyingCoin->imageName(), "c_coin.png");
+    EXPECT_EQ(f.coinPlate->imageName(), "c_coin_menu.png");
+    EXPECT_EQ(f.completePopup->imageName(), "c_complete.png");
+    EXPECT_EQ(f.sceneDoneParticle->fileName(), "p_scene_done.plist");
+    EXPECT_EQ(f.coinParticle->fileName(), "p_coin.plist");
+    for (engine::Node* n : {(engine::Node*)f.sceneDoneParticle, (engine::Node*)f.flyingCoin,
+                            (engine::Node*)f.coinPlate, (engine::Node*)f.coinParticle})
+        EXPECT_EQ(n->localZOrder(), 50);
+
+    // The popup's five buttons sit in one menu inside the popup, in its own coordinates.
+    struct Button { engine::MenuItemImage* item; const char* image; Point pos; };
+    const Button buttons[] = {
+        {f.homeButton, "c_home.png", {438, 400}},
+        {f.rateButton, "c_rate_us.png", {658, 400}},
+        {f.replayButton, "c_play_again.png", {438, 285}},
+        {f.nextButton, "c_next.png", {658, 285}},
+        {f.moreButton, "c_more_games.png", {548, 165}},
+    };
+    engine::Node* popupMenu = f.homeButton->parent();
+    ASSERT_NE(popupMenu, nullptr);
+    EXPECT_EQ(popupMenu->parent(), f.completePopup);
+    EXPECT_EQ(popupMenu->localZOrder(), 500);
+    EXPECT_EQ(popupMenu->position(), Point(0, 0));
+    ASSERT_EQ(popupMenu->children().size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(buttons[i].image);
+        EXPECT_EQ(popupMenu->children()[i].get(), buttons[i].item);
+        EXPECT_EQ(buttons[i].item->normalImageName(), buttons[i].image);
+        EXPECT_EQ(buttons[i].item->position(), buttons[i].pos);
+    }
 
     // The arrow swings 10 points right and back every 0.6 s.
     advance(0.3);
