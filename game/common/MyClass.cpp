@@ -16,6 +16,7 @@ using namespace engine;
 
 namespace {
 const Color3 kGrey{128, 128, 128};
+constexpr const char* kCoinSound = "m_coin.mp3";
 constexpr int kPraiseSounds = 10;
 
 const Point kCoinCounterPos{548, 580};
@@ -88,7 +89,7 @@ void MyClass::levelComplete(Node* popup, ParticleSystem* particle) {
 void MyClass::coins(Node* coin, Label* label, int total) {
     coin->setVisible(true);
     coin->setScale(2.0f);
-    audio().playEffect("m_coin.mp3");
+    audio().playEffect(kCoinSound);
     WeakPtr<Label> labelRef(label);
     coin->runAction(sequence({
         moveTo(0.5, kCoinCounterPos),
@@ -103,7 +104,7 @@ void MyClass::coins(Node* coin, Label* label, int total) {
 void MyClass::buyCoins(Node* popup) {
     popup->setPosition(kCoinPopupStartPos);
     popup->setVisible(true);
-    audio().playEffect("m_coin.mp3");
+    audio().playEffect(kCoinSound);
     popup->runAction(sequence({
         moveTo(0.6, centerPos),
         moveTo(0.3, kCoinPopupBouncePos),
