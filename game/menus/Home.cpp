@@ -19,24 +19,86 @@
 using namespace engine;
 
 namespace {
+struct NodeRow { const char* file; Point pos; int z; };
+
+// Sprites and particles, one row per node; menu items sit in screen
+// coordinates inside menus placed at (0, 0).
+const NodeRow kBackground{"h_bg.png", centerPos, 0};
+const NodeRow kCharacter1{"h_chr_1.png", {1348, 320}, 15};
+const NodeRow kCharacter2{"h_chr_2.png", {-252, 320}, 15};
+const NodeRow kEyes1{"h_eyes_open.png", {1348, 320}, 16};
+const NodeRow kEyes2{"h_eyes1_open.png", {-252, 320}, 16};
+const char* const kEyes1Closed = "h_eyes_closed.png";
+const char* const kEyes2Closed = "h_eyes1_closed.png";
+const NodeRow kHearts{"p_hearts.plist", heartsPos, 15};
+const NodeRow kPlayRing{"h_play_round.png", {548, -1680}, 20};
+const NodeRow kMoreGamesFrame{"h_more.png", {278, 90}, 20};
+constexpr float kMoreGamesFrameScale = 1.2f;
+const NodeRow kMoreGamesAnimation{"h_moreGames1.png", {278, 90}, 50};
+const NodeRow kExitShade{"e_overlay_black.png", centerPos, 512};
+constexpr uint8_t kExitShadeOpacity = 200;
+const NodeRow kExitPanel{"e_overlay.png", centerPos, 513};
+
+// Menu items: normal and pressed image, position.
+struct ItemRow { const char* normal; const char* pressed; Point pos; };
+constexpr int kSoundMenuZ = 25;
+const ItemRow kSoundItem{"h_sound.png", "h_sound.png", soundButtonPos};
+const ItemRow kMuteItem{"h_mute.png", "h_mute.png", soundButtonPos};
+constexpr int kMainMenuZ = 50;
+const ItemRow kMoreGamesItem{kMoreGamesAnimation.file, kMoreGamesAnimation.file, kMoreGamesAnimation.pos};
+const ItemRow kRateItem{"h_rate.png", "h_rate.png", {128, 90}};
+const ItemRow kTitleItem{"h_name.png", "h_name.png", {328, 550}};
+const ItemRow kPlayItem{"h_play.png", "h_play_p.png", playButtonPos};
+constexpr int kExitMenuZ = 515;
+const ItemRow kYesItem{"e_btn_yes.png", "e_btn_yes_p.png", exitYesPos};
+const ItemRow kNoItem{"e_btn_no.png", "e_btn_no_p.png", exitNoPos};
+const ItemRow kIconItems[4] = {
+    {"e_icon_1.PNG", "e_icon_1.PNG", exitIcon1Pos},
+    {"e_icon_2.png", "e_icon_2.png", exitIcon2Pos},
+    {"e_icon_3.png", "e_icon_3.png", exitIcon3Pos},
+    {"e_icon_4.png", "e_icon_4.png", exitIcon4Pos},
+};
+
 // Characters fly in from off screen after the intro delay.
-const Point kCharacter1Start{1348, 320}, kCharacter1End{968, 220};
-const Point kCharacter2Start{-252, 320}, kCharacter2End{858, 220};
+const Point kCharacter1End{968, 220}, kCharacter2End{858, 220};
 constexpr double kFlyDelay = 2.0, kFlyTime = 1.0;
-const Point kPlayRingStart{548, -1680};
-const Point kMoreGamesPos{278, 90};
-const Point kRatePos{128, 90};
-const Point kTitlePos{328, 550};
+// The ring rises, rests, spins; the play button then grows.
+constexpr double kRingDelay = 2.0, kRingRiseTime = 1.0, kRingRest = 2.0;
+constexpr double kRingSpinTime = 0.2, kPlayGrowDelay = 0.7, kPlayGrowTime = 0.5;
+const char* const kMoreGamesFramePrefix = "h_moreGames";
 constexpr int kMoreGamesFrames = 7;
+constexpr double kMoreGamesFrameTime = 0.5;
+constexpr double kPromoDelay = 0.2;
+constexpr double kTitleBounceTime = 0.1;
+constexpr float kTitleBounceScale = 0.85f;
+constexpr double kPressTime = 0.2, kPressRest = 0.3, kHeartsTime = 1.8, kRingPressRest = 1.0;
+constexpr double kToSelectionFade = 1.0;
+constexpr double kBackKeyRest = 1.0;
+
 constexpr const char* kClick = "m_click.mp3";
 constexpr const char* kMusic = "m_bg.mp3";
+constexpr const char* kNameSound = "m_name.mp3";
+constexpr const char* kPlaySound = "m_play.mp3";
+
+Sprite* addSprite(Node* parent, const NodeRow& row) {
+    auto s = Sprite::create(row.file);
+    s->setPosition(row.pos);
+    parent->addChild(s.get(), row.z);
+    return s.get();
+}
+
+Ptr<MenuItemImage> makeItem(const ItemRow& row, MenuCallback cb) {
+    auto item = MenuItemImage::create(row.normal, row.pressed, std::move(cb));
+    item->setPosition(row.pos);
+    return item;
+}
 
 void click() { audio().playEffect(kClick); }
 }  // namespace
 
 bool Home::init() {
     if (!Layer::init()) return false;
-    runAction(sequence({delay(0.2), callFunc([] { privateMessage("promo"); })}));
+    runAction(sequence({delay(kPromoDelay), callFunc([] { privateMessage("promo"); })}));
     // The device accelerometer stays off: Home only has menus.
     auto keys = make<KeyListener>();
     keys->released = [this](int code) { onKeyReleased(code); };
@@ -44,153 +106,120 @@ bool Home::init() {
 
     buildExitDialog();
     buildCharacters();
-    auto heartsNode = ParticleSystem::create("p_hearts.plist");
+    auto heartsNode = ParticleSystem::create(kHearts.file);
     hearts = heartsNode.get();
-    hearts->setPosition(heartsPos);
+    hearts->setPosition(kHearts.pos);
     hearts->stopSystem();
-    addChild(hearts, 15);
+    addChild(hearts, kHearts.z);
     buildSoundMenu();
     buildPlay();
     buildMoreGames();
 
-    auto title = MenuItemImage::create("h_name.png", "h_name.png", [this](MenuItem* i) { eventHandler(i); });
+    auto title = makeItem(kTitleItem, [this](MenuItem* i) { eventHandler(i); });
     titleItem = title.get();
-    titleItem->setPosition(kTitlePos);
     auto mainMenu = Menu::create({moreGamesItem, rateItem, titleItem, playItem});
     mainMenu->setPosition(0, 0);
-    addChild(mainMenu, 50);
+    addChild(mainMenu, kMainMenuZ);
     pendingItems_.clear();
     return true;
 }
 
 void Home::buildExitDialog() {
     auto handler = [this](MenuItem* i) { backMenuCallback(i); };
-    auto yes = MenuItemImage::create("e_btn_yes.png", "e_btn_yes_p.png", handler);
-    auto no = MenuItemImage::create("e_btn_no.png", "e_btn_no_p.png", handler);
+    auto yes = makeItem(kYesItem, handler);
+    auto no = makeItem(kNoItem, handler);
     yesItem = yes.get();
     noItem = no.get();
-    yesItem->setPosition(exitYesPos);
-    noItem->setPosition(exitNoPos);
-    const char* iconFiles[4] = {"e_icon_1.PNG", "e_icon_2.png", "e_icon_3.png", "e_icon_4.png"};
-    const Point iconPos[4] = {exitIcon1Pos, exitIcon2Pos, exitIcon3Pos, exitIcon4Pos};
     auto menu = Menu::create({yes, no});
     for (int i = 0; i < 4; ++i) {
-        auto icon = MenuItemImage::create(iconFiles[i], iconFiles[i], handler);
+        auto icon = makeItem(kIconItems[i], handler);
         iconItems[i] = icon.get();
-        icon->setPosition(iconPos[i]);
         menu->addItem(icon);
     }
     exitMenu = menu.get();
     exitMenu->setPosition(0, 0);
     exitMenu->setVisible(false);
-    addChild(exitMenu, 515);
+    addChild(exitMenu, kExitMenuZ);
 
-    auto panel = Sprite::create("e_overlay.png");
-    exitPanel = panel.get();
-    exitPanel->setPosition(centerPos);
+    exitPanel = addSprite(this, kExitPanel);
     exitPanel->setVisible(false);
-    addChild(exitPanel, 513);
 
-    auto shade = Sprite::create("e_overlay_black.png");
-    exitShade = shade.get();
-    exitShade->setPosition(centerPos);
-    exitShade->setOpacity(200);
+    exitShade = addSprite(this, kExitShade);
+    exitShade->setOpacity(kExitShadeOpacity);
     exitShade->setVisible(false);
-    addChild(exitShade, 512);
 
     for (auto* icon : iconItems) Animations::scaleUpDown2(icon);
 }
 
 void Home::buildCharacters() {
-    auto bg = Sprite::create("h_bg.png");
-    bg->setPosition(centerPos);
-    addChild(bg, 0);
+    addSprite(this, kBackground);
 
-    struct Row { const char* body; const char* eyesOpen; const char* eyesClosed; Point start, end; };
+    struct Row { const NodeRow& body; const NodeRow& eyes; const char* eyesClosed; Point end; };
     const Row rows[2] = {
-        {"h_chr_1.png", "h_eyes_open.png", "h_eyes_closed.png", kCharacter1Start, kCharacter1End},
-        {"h_chr_2.png", "h_eyes1_open.png", "h_eyes1_closed.png", kCharacter2Start, kCharacter2End},
+        {kCharacter1, kEyes1, kEyes1Closed, kCharacter1End},
+        {kCharacter2, kEyes2, kEyes2Closed, kCharacter2End},
     };
     Sprite** bodies[2] = {&character1, &character2};
     Sprite** eyes[2] = {&eyes1, &eyes2};
     for (int i = 0; i < 2; ++i) {
-        auto body = Sprite::create(rows[i].body);
-        auto eye = Sprite::create(rows[i].eyesOpen);
-        for (Sprite* s : {body.get(), eye.get()}) {
-            s->setPosition(rows[i].start);
+        Sprite* body = addSprite(this, rows[i].body);
+        Sprite* eye = addSprite(this, rows[i].eyes);
+        for (Sprite* s : {body, eye})
             s->runAction(sequence({delay(kFlyDelay), moveTo(kFlyTime, rows[i].end)}));
-        }
-        addChild(body, 15);
-        addChild(eye, 16);
-        *bodies[i] = body.get();
-        *eyes[i] = eye.get();
-        MyClass::eyeOpenClose(eye.get(), rows[i].eyesOpen, rows[i].eyesClosed);
+        *bodies[i] = body;
+        *eyes[i] = eye;
+        MyClass::eyeOpenClose(eye, rows[i].eyes.file, rows[i].eyesClosed);
     }
 }
 
 void Home::buildSoundMenu() {
     auto handler = [this](MenuItem* i) { menuSoundCallback(i); };
-    auto sound = MenuItemImage::create("h_sound.png", "h_sound.png", handler);
-    auto mute = MenuItemImage::create("h_mute.png", "h_mute.png", handler);
+    auto sound = makeItem(kSoundItem, handler);
+    auto mute = makeItem(kMuteItem, handler);
     soundItem = sound.get();
     muteItem = mute.get();
-    soundItem->setPosition(soundButtonPos);
-    muteItem->setPosition(soundButtonPos);
     auto menu = Menu::create({sound, mute});
     menu->setPosition(0, 0);
-    addChild(menu, 25);
+    addChild(menu, kSoundMenuZ);
     // The music starts on every visit; the mute item only mirrors the state.
     audio().playMusic(kMusic, true);
     muteItem->setVisible(getMusicState() == 0);
 }
 
 void Home::buildPlay() {
-    auto play = MenuItemImage::create("h_play.png", "h_play_p.png", [this](MenuItem* i) { eventHandler(i); });
+    auto play = makeItem(kPlayItem, [this](MenuItem* i) { eventHandler(i); });
     playItem = play.get();
-    playItem->setPosition(playButtonPos);
     playItem->setScale(0);
     pendingItems_.push_back(play);
 
-    auto ring = Sprite::create("h_play_round.png");
-    playRing = ring.get();
-    playRing->setPosition(kPlayRingStart);
-    addChild(playRing, 20);
+    playRing = addSprite(this, kPlayRing);
     // The ring rises, spins once, then the play button starts to grow (at 5.9 s).
     playRing->runAction(sequence({
-        delay(2.0), moveTo(1.0, heartsPos), delay(2.0), callFunc([this] {
-            playRing->runAction(sequence({rotateBy(0.2, 360), delay(0.7), callFunc([this] {
-                playItem->runAction(repeatForever(scaleTo(0.5, 1.0f)));
+        delay(kRingDelay), moveTo(kRingRiseTime, heartsPos), delay(kRingRest), callFunc([this] {
+            playRing->runAction(sequence({rotateBy(kRingSpinTime, 360), delay(kPlayGrowDelay), callFunc([this] {
+                playItem->runAction(repeatForever(scaleTo(kPlayGrowTime, 1.0f)));
             })}));
         })}));
 }
 
 void Home::buildMoreGames() {
-    auto rate = MenuItemImage::create("h_rate.png", "h_rate.png", [this](MenuItem* i) { eventHandler(i); });
+    auto rate = makeItem(kRateItem, [this](MenuItem* i) { eventHandler(i); });
     rateItem = rate.get();
-    rateItem->setPosition(kRatePos);
     pendingItems_.push_back(rate);
 
-    auto frame = Sprite::create("h_more.png");
-    moreGamesFrame = frame.get();
-    moreGamesFrame->setPosition(kMoreGamesPos);
-    moreGamesFrame->setScale(1.2f);
-    addChild(moreGamesFrame, 20);
+    moreGamesFrame = addSprite(this, kMoreGamesFrame);
+    moreGamesFrame->setScale(kMoreGamesFrameScale);
 
-    auto more = MenuItemImage::create("h_moreGames1.png", "h_moreGames1.png",
-                                      [this](MenuItem* i) { eventHandler(i); });
+    auto more = makeItem(kMoreGamesItem, [this](MenuItem* i) { eventHandler(i); });
     moreGamesItem = more.get();
-    moreGamesItem->setPosition(kMoreGamesPos);
     moreGamesItem->setOpacity(0);  // tappable, drawn by the animation above it
     pendingItems_.push_back(more);
 
-    auto anim = Sprite::create("h_moreGames1.png");
-    moreGamesAnimation = anim.get();
-    moreGamesAnimation->setPosition(kMoreGamesPos);
-    addChild(moreGamesAnimation, 50);
+    moreGamesAnimation = addSprite(this, kMoreGamesAnimation);
     ActionList steps;
     for (int i = 1; i <= kMoreGamesFrames; ++i) {
-        std::string file = "h_moreGames" + std::to_string(i) + ".png";
-        steps.push_back(delay(0.5));
+        std::string file = kMoreGamesFramePrefix + std::to_string(i) + ".png";
+        steps.push_back(delay(kMoreGamesFrameTime));
         steps.push_back(callFunc([this, file] { Animations::changetexture(moreGamesAnimation, file); }));
     }
     moreGamesAnimation->runAction(repeatForever(sequence(std::move(steps))));
@@ -214,24 +243,26 @@ void Home::menuSoundCallback(MenuItem*) {
 void Home::eventHandler(MenuItem* item) {
     click();
     if (item == titleItem && !nameBusy) {
-        audio().playEffect("m_name.mp3");
+        audio().playEffect(kNameSound);
         nameBusy = true;
         titleItem->runAction(
-            sequence({scaleTo(0.1, 0.85f), scaleTo(0.1, 1.0f), callFunc([this] { nameBusy = false; })}));
+            sequence({scaleTo(kTitleBounceTime, kTitleBounceScale), scaleTo(kTitleBounceTime, 1.0f),
+                      callFunc([this] { nameBusy = false; })}));
     }
     if (item == playItem) {
-        audio().playEffect("m_play.mp3");
+        audio().playEffect(kPlaySound);
         playItem->setEnabled(false);
         playItem->runAction(sequence({
-            scaleTo(0.2, 0.9f, 1.0f), scaleTo(0.2, 1.0f, 0.9f), delay(0.3),
-            callFunc([this] { hearts->resetSystem(); }), delay(1.8), callFunc([this] {
+            scaleTo(kPressTime, 0.9f, 1.0f), scaleTo(kPressTime, 1.0f, 0.9f), delay(kPressRest),
+            callFunc([this] { hearts->resetSystem(); }), delay(kHeartsTime), callFunc([this] {
                 cleanup();
-                Director::instance().replaceScene(Selection1::createScene(), 1.0);
+                Director::instance().replaceScene(Selection1::createScene(), kToSelectionFade);
             })}));
-        playRing->runAction(sequence({scaleTo(0.2, 0.9f, 1.0f), scaleTo(0.2, 1.0f, 0.9f), delay(1.0)}));
+        playRing->runAction(
+            sequence({scaleTo(kPressTime, 0.9f, 1.0f), scaleTo(kPressTime, 1.0f, 0.9f), delay(kRingPressRest)}));
     }
-    if (item == rateItem) privateMessage("rateUs");
-    if (item == moreGamesItem) privateMessage("moreGames");
+    if (item == rateItem) MyClass::rateUs();
+    if (item == moreGamesItem) MyClass::moreGames();
 }
 
 void Home::onKeyReleased(int code) {
@@ -239,7 +270,7 @@ void Home::onKeyReleased(int code) {
     backKeyBusy = true;
     click();
     showExitDialog(!exitDialogShown);
-    runAction(sequence({delay(1.0), callFunc([this] { backKeyBusy = false; })}));
+    runAction(sequence({delay(kBackKeyRest), callFunc([this] { backKeyBusy = false; })}));
 }
 
 void Home::showExitDialog(bool shown) {

@@ -112,6 +112,22 @@ TEST_F(HomeTest, BuildsEveryNodeOfItsTable) {
     EXPECT_EQ(soundMenu->itemAt({768, 540}), h->muteItem);
 }
 
+TEST_F(HomeTest, DrawsItsNodesInZThenCreationOrder) {
+    Home* h = startHome();
+    std::vector<Node*> expected = {
+        findByImage("h_bg.png"),                                       // 0
+        h->character1, h->character2, h->hearts,                       // 15
+        h->eyes1, h->eyes2,                                            // 16
+        h->playRing, h->moreGamesFrame,                                // 20
+        h->soundItem->parent(),                                        // 25
+        h->moreGamesAnimation, h->playItem->parent(),                  // 50: the menu lies on top
+        h->exitShade, h->exitPanel, h->exitMenu,                       // 512, 513, 515
+    };
+    std::vector<Node*> actual;
+    for (auto& c : h->children()) actual.push_back(c.get());
+    EXPECT_EQ(actual, expected);
+}
+
 // ---- exit dialog ----
 
 TEST_F(HomeTest, BackTwiceWithinOneSecondOpensTheDialogAndKeepsItOpen) {
