@@ -59,6 +59,12 @@ constexpr Spec kSpecs[] = {
     {"setting", Command::Kind::Setting, -1}, {"quit", Command::Kind::Quit, 0},
 };
 
+// Longest wait or drag: about eleven and a half days of game time, whose
+// frame count still fits an int.
+constexpr double kMaxSeconds = 1e6;
+// Points beyond this are no place on any screen; it also keeps them in float range.
+constexpr double kMaxCoordinate = 1e6;
+
 const char* argumentsOf(Command::Kind k) {
     switch (k) {
     case Command::Kind::Wait: return "SECONDS";
@@ -125,6 +131,14 @@ ParsedLine parseLine(std::string_view text, int lineNumber) {
     double v[5] = {};
     for (size_t i = 0; i < w.size(); ++i)
         if (!number(w[i], v[i])) return fail(name + ": '" + w[i] + "' is not a number");
+    // Every number is a coordinate except the time of a wait or a drag (the last one).
+    const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag;
+    const size_t coordinates = timed ? w.size() - 1 : w.size();
+    for (size_t i = 0; i < coordinates; ++i)
+        if (std::fabs(v[i]) > kMaxCoordinate)
+            return fail(name + ": '" + w[i] + "' is off every screen (at most 1000000)");
+    if (timed && v[w.size() - 1] > kMaxSeconds)
+        return fail(name + " needs a time of at most 1000000 seconds");
     switch (c.kind) {
     case Command::Kind::Wait:
         if (v[0] < 0) return fail("wait needs a time of 0 seconds or more");

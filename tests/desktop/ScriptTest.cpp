@@ -26,6 +26,7 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
         {"move 1.5 2.25", Command::Kind::Move, 1.5f, 2.25f, 0, 0, 0, ""},
         {"up 3 4 # lift", Command::Kind::Up, 3, 4, 0, 0, 0, ""},
         {"drag 10 20 30 40 0.5", Command::Kind::Drag, 10, 20, 30, 40, 0.5, ""},
+        {"drag -1e6 0 1e6 640 1e6", Command::Kind::Drag, -1e6f, 0, 1e6f, 640, 1e6, ""},
         {"back", Command::Kind::Back, 0, 0, 0, 0, 0, ""},
         {"background", Command::Kind::Background, 0, 0, 0, 0, 0, ""},
         {"foreground\t", Command::Kind::Foreground, 0, 0, 0, 0, 0, ""},
@@ -92,6 +93,11 @@ TEST(ScriptParse, BadLinesNameTheProblem) {
         {"dump", "dump needs exactly one argument"},
         {"setting", "setting needs exactly one argument"},
         {"tap 1 # 2", "tap needs X Y"},
+        // Times whose frame count would not fit, and points no float holds.
+        {"wait 1e9", "at most 1000000 seconds"},
+        {"drag 1 2 3 4 5e6", "at most 1000000 seconds"},
+        {"tap 1e300 2", "'1e300' is off every screen"},
+        {"drag 0 0 3 -1e40 1", "'-1e40' is off every screen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -126,6 +132,7 @@ TEST(ScriptParse, SecondsBecomeWholeFrames) {
     EXPECT_EQ(desktop::framesFor(1.0 / 60.0), 1);
     EXPECT_EQ(desktop::framesFor(0.005), 0);
     EXPECT_EQ(desktop::framesFor(0.01), 1);
+    EXPECT_EQ(desktop::framesFor(1e6), 60000000);
 }
 
 }  // namespace
