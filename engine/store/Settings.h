@@ -42,7 +42,7 @@ public:
     bool setString(const std::string& key, const std::string& value);
     bool has(const std::string& key);
     // The stored value as it is (int or text), empty when absent.
-    std::optional<std::variant<int, std::string>> raw(const std::string& key);
+    std::optional<Value> raw(const std::string& key);
 
     // Committed writes since the process started.
     int diskWrites() const { return diskWrites_; }
@@ -55,7 +55,7 @@ private:
     Settings() = default;
     struct Db;
     bool ensureOpen(bool create);
-    bool write(const std::string& key, const std::variant<int, std::string>& v);
+    bool write(const std::string& key, const Value& v);
     const Value* find(const std::string& key);
     std::string path_;
     std::unique_ptr<Db> db_;
