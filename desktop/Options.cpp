@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -180,8 +182,21 @@ std::string resolveOptions(Options& o, const std::string& exePath,
         if (auto e = checkWritable("host log", o.hostLog); !e.empty()) return e;
     if (!o.audioLog.empty())
         if (auto e = checkWritable("audio log", o.audioLog); !e.empty()) return e;
-    if (!o.hostLog.empty() && o.hostLog == o.audioLog)
-        return "--host-log and --audio-log name the same file '" + o.hostLog + "'";
+    // The logs are truncated when the program starts: one of them on the
+    // script or the settings store would destroy it, two on one file mix.
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--script", &o.script}, {"--settings", &o.settings},
+        {"--host-log", &o.hostLog}, {"--audio-log", &o.audioLog}};
+    for (size_t i = 0; i < std::size(files); ++i)
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            const std::string &a = *files[i].second, &b = *files[j].second;
+            if (a.empty() || b.empty() || a == "-" || b == "-") continue;
+            std::error_code ea, eb;
+            fs::path pa = fs::weakly_canonical(a, ea), pb = fs::weakly_canonical(b, eb);
+            if (!ea && !eb && pa == pb)
+                return std::string(files[i].first) + " and " + files[j].first +
+                       " name the same file '" + b + "'";
+        }
     return "";
 }
 

@@ -138,6 +138,17 @@ TEST_F(ResolveOptions, UnusablePathsAreErrors) {
         {[](Options& o, const fs::path& r) { o.shots = (r / "afile").string(); }, "is a file"},
         {[](Options& o, const fs::path& r) { o.hostLog = o.audioLog = (r / "same.log").string(); },
          "name the same file"},
+        // Spelt differently, still one file: the log would truncate the script.
+        {[](Options& o, const fs::path& r) {
+             o.script = (r / "script.txt").string();
+             o.hostLog = (r / "." / "script.txt").string();
+         },
+         "--script and --host-log name the same file"},
+        {[](Options& o, const fs::path& r) {
+             o.settings = (r / "s.db").string();
+             o.audioLog = (r / "data" / ".." / "s.db").string();
+         },
+         "--settings and --audio-log name the same file"},
         {[](Options& o, const fs::path&) { o.headless = true; }, "--headless needs --script"},
     };
     for (const auto& c : cases) {
