@@ -202,7 +202,10 @@ bool App::gameEnded() const { return exitRequested_ || director().hasEnded(); }
 
 void App::stepFrame() {
     ++frames_;
-    host_->beginFrame(frames_);
+    // The host's answers come due in game time, which stands still in the background.
+    if (!director().isAnimating()) return;
+    ++gameFrames_;
+    host_->beginFrame(gameFrames_);
     director().step(kStep);
     host_->endFrame();
 }

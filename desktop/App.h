@@ -62,6 +62,7 @@ private:
     std::unique_ptr<GameWindow> window_;
     AppDelegate* delegate_ = nullptr;
     uint64_t frames_ = 0;
+    uint64_t gameFrames_ = 0;  // frames in which game time passed
     bool background_ = false;
     bool exitRequested_ = false;
     int exitStatus_ = 0;
