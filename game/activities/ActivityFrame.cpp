@@ -14,6 +14,7 @@
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
+#include "game/common/NodeRow.h"
 #include "game/menus/Home.h"
 #include "game/menus/Selection1.h"
 
@@ -86,11 +87,8 @@ void ActivityFrame::begin(TouchHandlers handlers) {
 }
 
 void ActivityFrame::buildPopupAndArrow() {
-    auto popup = Sprite::create(kPopupNode.file);
-    completePopup = popup.get();
-    completePopup->setPosition(kPopupWaiting);
+    completePopup = addSprite(&owner_, {kPopupNode.file, kPopupWaiting, kPopupNode.z});
     completePopup->setVisible(false);
-    owner_.addChild(completePopup, kPopupNode.z);
     auto popupMenu = Menu::create();
     popupMenu->setPosition(0, 0);
     for (const auto& b : kPopupButtons) {
@@ -116,28 +114,12 @@ void ActivityFrame::buildPopupAndArrow() {
 }
 
 void ActivityFrame::buildCoinNodes() {
-    auto done = ParticleSystem::create(kSceneDoneNode.file);
-    sceneDoneParticle = done.get();
-    sceneDoneParticle->setPosition(centerPos);
-    sceneDoneParticle->stopSystem();
-    owner_.addChild(sceneDoneParticle, kSceneDoneNode.z);
-
-    auto coin = Sprite::create(kFlyingCoinNode.file);
-    flyingCoin = coin.get();
-    flyingCoin->setPosition(centerPos);
+    sceneDoneParticle = addStoppedParticles(&owner_, {kSceneDoneNode.file, centerPos, kSceneDoneNode.z});
+    flyingCoin = addSprite(&owner_, {kFlyingCoinNode.file, centerPos, kFlyingCoinNode.z});
     flyingCoin->setVisible(false);
-    owner_.addChild(flyingCoin, kFlyingCoinNode.z);
-
-    auto plate = Sprite::create(kCoinPlateNode.file);
-    coinPlate = plate.get();
-    coinPlate->setPosition(style_.coinPlatePos);
-    owner_.addChild(coinPlate, kCoinPlateNode.z);
-
-    auto sparkle = ParticleSystem::create(kCoinParticleNode.file);
-    coinParticle = sparkle.get();
-    coinParticle->setPosition(style_.coinParticleAtPlate ? style_.coinPlatePos : centerPos);
-    coinParticle->stopSystem();
-    owner_.addChild(coinParticle, kCoinParticleNode.z);
+    coinPlate = addSprite(&owner_, {kCoinPlateNode.file, style_.coinPlatePos, kCoinPlateNode.z});
+    Point coinParticlePos = style_.coinParticleAtPlate ? style_.coinPlatePos : centerPos;
+    coinParticle = addStoppedParticles(&owner_, {kCoinParticleNode.file, coinParticlePos, kCoinParticleNode.z});
 
     auto label = Label::create(std::to_string(coinCount), kCoinLabelNode.file, kCoinFontSize);
     coinLabel = label.get();

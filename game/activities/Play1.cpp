@@ -12,11 +12,11 @@
 #include "game/common/Animations.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
+#include "game/common/NodeRow.h"
 
 using namespace engine;
 
 namespace {
-struct NodeRow { const char* file; Point pos; int z; };
 
 // The scene, in creation order. Children of a tool use the tool's own coordinates.
 const NodeRow kBackground{"p1_bg.png", centerPos, -1};
@@ -98,20 +98,7 @@ constexpr const char* kPlateSound = "m_plate.mp3";
 
 void play(const char* file) { audio().playEffect(file); }
 
-Sprite* addSprite(Node* parent, const NodeRow& row) {
-    auto s = Sprite::create(row.file);
-    s->setPosition(row.pos);
-    parent->addChild(s.get(), row.z);
-    return s.get();
-}
 
-ParticleSystem* addParticles(Node* parent, const NodeRow& row) {
-    auto p = ParticleSystem::create(row.file);
-    p->setPosition(row.pos);
-    p->stopSystem();
-    parent->addChild(p.get(), row.z);
-    return p.get();
-}
 }  // namespace
 
 Play1::Play1() : frame(*this, kActivityFrames[0], &Play1::createScene) {}
@@ -132,7 +119,7 @@ bool Play1::init() {
     dish = addSprite(this, kDish);
 
     dryer = addSprite(this, kDryer);
-    dryerAir = addParticles(dryer, kDryerAir);
+    dryerAir = addStoppedParticles(dryer, kDryerAir);
     dryerRect = dryer->boundingBox();
 
     for (int i = 0; i < kMud; ++i) {
@@ -177,7 +164,7 @@ bool Play1::init() {
         foodTargets[i]->setOpacity(kFoodTargetOpacity);
     }
 
-    sparkle = addParticles(this, kSparkle);
+    sparkle = addStoppedParticles(this, kSparkle);
 
     frame.buildCoinNodes();
     MyClass::ScaleTo(dryer);

@@ -14,12 +14,12 @@
 #include "game/common/Animations.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
+#include "game/common/NodeRow.h"
 #include "game/menus/Selection1.h"
 
 using namespace engine;
 
 namespace {
-struct NodeRow { const char* file; Point pos; int z; };
 
 // Sprites and particles, one row per node; menu items sit in screen
 // coordinates inside menus placed at (0, 0).
@@ -80,12 +80,6 @@ constexpr const char* kMusic = "m_bg.mp3";
 constexpr const char* kNameSound = "m_name.mp3";
 constexpr const char* kPlaySound = "m_play.mp3";
 
-Sprite* addSprite(Node* parent, const NodeRow& row) {
-    auto s = Sprite::create(row.file);
-    s->setPosition(row.pos);
-    parent->addChild(s.get(), row.z);
-    return s.get();
-}
 
 Ptr<MenuItemImage> makeItem(const ItemRow& row, MenuCallback cb) {
     auto item = MenuItemImage::create(row.normal, row.pressed, std::move(cb));
@@ -106,11 +100,7 @@ bool Home::init() {
 
     buildExitDialog();
     buildCharacters();
-    auto heartsNode = ParticleSystem::create(kHearts.file);
-    hearts = heartsNode.get();
-    hearts->setPosition(kHearts.pos);
-    hearts->stopSystem();
-    addChild(hearts, kHearts.z);
+    hearts = addStoppedParticles(this, kHearts);
     buildSoundMenu();
     buildPlay();
     buildMoreGames();

@@ -1,0 +1,19 @@
+#include "game/common/NodeRow.h"
+
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+
+engine::Sprite* addSprite(engine::Node* parent, const NodeRow& row) {
+    auto s = engine::Sprite::create(row.file);
+    s->setPosition(row.pos);
+    parent->addChild(s.get(), row.z);
+    return s.get();
+}
+
+engine::ParticleSystem* addStoppedParticles(engine::Node* parent, const NodeRow& row) {
+    auto p = engine::ParticleSystem::create(row.file);
+    p->setPosition(row.pos);
+    p->stopSystem();
+    parent->addChild(p.get(), row.z);
+    return p.get();
+}
