@@ -32,7 +32,12 @@ public:
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
 
-    // Scene stack.
+    // Scene stack. A replace with a fade runs the new scene at once; during
+    // the fade both scenes keep running, no input reaches either, and the
+    // outgoing one is cleaned up and released when the fade ends (a fade asked
+    // for during a frame counts from the next one). A replace during a fade
+    // ends that fade first. A pushed scene covers and pauses the one below
+    // until it is popped; popping the last scene is ignored.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene, double fadeSeconds = 0);
     void pushScene(Scene* scene);
