@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace {
+struct Counted : engine::Ref {
+    explicit Counted(int* gone) : gone_(gone) {}
+    ~Counted() override { ++*gone_; }
+    int* gone_;
+};
+}  // namespace
+
+TEST(Ref, LastReferenceDestroys) {
+    int gone = 0;
+    engine::Ptr<Counted> a(new Counted(&gone));
+    engine::Ptr<Counted> b = a;
+    EXPECT_EQ(a->referenceCount(), 2);
+    a = nullptr;
+    EXPECT_EQ(gone, 0);
+    b = nullptr;
+    EXPECT_EQ(gone, 1);
+}
+
+TEST(WeakPtr, ReadsNullOnceTheObjectIsGoneWhateverCopiesRemain) {
+    int gone = 0;
+    std::vector<engine::WeakPtr<Counted>> handles;
+    {
+        engine::Ptr<Counted> obj(new Counted(&gone));
+        engine::WeakPtr<Counted> first(obj.get());
+        handles.push_back(first);                     // copied
+        handles.push_back(engine::WeakPtr<Counted>(obj.get()));  // moved
+        for (int i = 0; i < 10; ++i) handles.push_back(handles[size_t(i)]);  // grows and moves
+        for (auto& h : handles) EXPECT_EQ(h.get(), obj.get());
+        EXPECT_EQ(obj->referenceCount(), 1);  // weak handles keep nothing alive
+    }
+    EXPECT_EQ(gone, 1);
+    for (auto& h : handles) EXPECT_TRUE(h.expired());
+    handles.erase(handles.begin(), handles.begin() + 5);  // the shared flag outlives the object
+    for (auto& h : handles) EXPECT_EQ(h.get(), nullptr);
+}
