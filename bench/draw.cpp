@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/media/Image.h"
+#include "support/ScratchAssets.h"
 #include "engine/media/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -56,21 +57,10 @@ SDL_Surface* makeSurface(int w, int h, bool disc) {
 
 // Image files in a scratch asset folder, made once for the process.
 struct Assets {
-    std::filesystem::path dir;
+    ScratchAssets folder{"bench_draw_"};
     Assets() {
-        dir = std::filesystem::temp_directory_path() / ("bench_draw_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        SDL_Surface* bg = makeSurface(kW, kH, false);
-        SDL_Surface* sp = makeSurface(kSide, kSide, true);
-        IMG_SavePNG(bg, (dir / "bg.png").c_str());
-        IMG_SavePNG(sp, (dir / "sprite.png").c_str());
-        SDL_FreeSurface(bg);
-        SDL_FreeSurface(sp);
-        engine::setAssetRoot(dir.string());
-    }
-    ~Assets() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        folder.write("bg.png", makeSurface(kW, kH, false));
+        folder.write("sprite.png", makeSurface(kSide, kSide, true));
     }
 };
 

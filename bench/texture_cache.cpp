@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/media/Image.h"
+#include "support/ScratchAssets.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
@@ -18,21 +19,13 @@ constexpr int kFiles = 24, kSpritesPerFile = 5, kRebuilds = 100;
 std::string fileName(int i) { return "p1_item_" + std::to_string(i) + ".png"; }
 
 struct Assets {
-    std::filesystem::path dir;
+    ScratchAssets folder{"bench_cache_"};
     Assets() {
-        dir = std::filesystem::temp_directory_path() / ("bench_cache_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
         for (int i = 0; i < kFiles; ++i) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
             SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Uint8(i * 10), 80, 200, 255));
-            IMG_SavePNG(s, (dir / fileName(i)).c_str());
-            SDL_FreeSurface(s);
+            folder.write(fileName(i), s);
         }
-        engine::setAssetRoot(dir.string());
-    }
-    ~Assets() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
