@@ -1,22 +1,23 @@
 #include "game/activities/ActivityFrame.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/action/Action.h"
+#include "engine/core/Log.h"
 #include "engine/media/Audio.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
+#include "game/app/SceneFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
+#include "game/common/Coins.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
-#include "game/menus/Home.h"
-#include "game/menus/Selection1.h"
 
 using namespace engine;
 
@@ -56,24 +57,35 @@ const Point kCoinLabelOffset{25, -2};  // from the coin plate
 
 const Point kArrowSwing{10, 0};
 constexpr double kArrowSwingTime = 0.3;
-constexpr double kFade = 1.0;
-constexpr double kBackKeyRest = 1.0;
 
 // The popup's buttons, in its own coordinates.
-struct PopupButton { const char* normal; const char* pressed; const Point* pos; MenuItemImage* ActivityFrame::*member; };
+struct PopupButton { ItemRow row; MenuItemImage* ActivityFrame::*member; };
 const PopupButton kPopupButtons[] = {
-    {"c_home.png", "c_home_p.png", &popupHomePos, &ActivityFrame::homeButton},
-    {"c_rate_us.png", "c_rate_us_p.png", &popupRatePos, &ActivityFrame::rateButton},
-    {"c_play_again.png", "c_play_again_p.png", &popupReplayPos, &ActivityFrame::replayButton},
-    {"c_next.png", "c_next_p.png", &popupNextPos, &ActivityFrame::nextButton},
-    {"c_more_games.png", "c_more_games_p.png", &popupMorePos, &ActivityFrame::moreButton},
+    {{"c_home.png", "c_home_p.png", popupHomePos}, &ActivityFrame::homeButton},
+    {{"c_rate_us.png", "c_rate_us_p.png", popupRatePos}, &ActivityFrame::rateButton},
+    {{"c_play_again.png", "c_play_again_p.png", popupReplayPos}, &ActivityFrame::replayButton},
+    {{"c_next.png", "c_next_p.png", popupNextPos}, &ActivityFrame::nextButton},
+    {{"c_more_games.png", "c_more_games_p.png", popupMorePos}, &ActivityFrame::moreButton},
 };
+
+const char* const kStepNames[] = {"nothing", "begin()", "buildPopupAndArrow()", "buildCoinNodes()"};
 }  // namespace
+
+void ActivityFrame::require(Built step, const char* what) const {
+    if (built_ >= step) return;
+    log("ActivityFrame: %s needs %s first (built so far: %s)", what, kStepNames[int(step)],
+        kStepNames[int(built_)]);
+    std::abort();
+}
 
 ActivityFrame::ActivityFrame(Layer& owner, const FrameStyle& style, SceneMaker again)
     : owner_(owner), style_(style), again_(again) {}
 
 void ActivityFrame::begin(TouchHandlers handlers) {
+    if (built_ != Built::Nothing) {
+        log("ActivityFrame: begin() called twice");
+        std::abort();
+    }
     auto touch = make<TouchListener>();
     touch->swallow = true;
     touch->began = std::move(handlers.began);
@@ -84,16 +96,17 @@ void ActivityFrame::begin(TouchHandlers handlers) {
     auto keys = make<KeyListener>();
     keys->released = [this](int code) { onKeyReleased(code); };
     owner_.addKeyListener(keys);
+    built_ = Built::Began;
 }
 
 void ActivityFrame::buildPopupAndArrow() {
+    require(Built::Began, "buildPopupAndArrow()");
     completePopup = addSprite(&owner_, {kPopupNode.file, kPopupWaiting, kPopupNode.z});
     completePopup->setVisible(false);
     auto popupMenu = Menu::create();
     popupMenu->setPosition(0, 0);
     for (const auto& b : kPopupButtons) {
-        auto item = MenuItemImage::create(b.normal, b.pressed, [this](MenuItem* i) { levelComplete(i); });
-        item->setPosition(*b.pos);
+        auto item = makeItem(b.row, [this](MenuItem* i) { levelComplete(i); });
         this->*b.member = item.get();
         popupMenu->addItem(item);
     }
@@ -111,9 +124,11 @@ void ActivityFrame::buildPopupAndArrow() {
     owner_.addChild(arrowMenu, kArrowMenuZ);
 
     coinCount = keys::coin.get();
+    built_ = Built::PopupAndArrow;
 }
 
 void ActivityFrame::buildCoinNodes() {
+    require(Built::PopupAndArrow, "buildCoinNodes()");
     sceneDoneParticle = addStoppedParticles(&owner_, {kSceneDoneNode.file, centerPos, kSceneDoneNode.z});
     flyingCoin = addSprite(&owner_, {kFlyingCoinNode.file, centerPos, kFlyingCoinNode.z});
     flyingCoin->setVisible(false);
@@ -126,10 +141,12 @@ void ActivityFrame::buildCoinNodes() {
     coinLabel->setPosition(style_.coinPlatePos + kCoinLabelOffset);
     coinLabel->setTextColor(Color3::black());
     owner_.addChild(coinLabel, kCoinLabelNode.z);
+    built_ = Built::CoinNodes;
 }
 
 void ActivityFrame::reward(int amount) {
-    coinCount += amount;
+    require(Built::CoinNodes, "reward()");
+    coinCount = addCoins(coinCount, amount);
     // Every reward flies from the centre, also after the coin landed at the counter.
     flyingCoin->setPosition(centerPos);
     MyClass::coins(flyingCoin, coinLabel, coinCount);
@@ -137,7 +154,10 @@ void ActivityFrame::reward(int amount) {
     coinCount = keys::coin.get();
 }
 
-void ActivityFrame::showNextArrow() { nextArrow->setVisible(true); }
+void ActivityFrame::showNextArrow() {
+    require(Built::PopupAndArrow, "showNextArrow()");
+    nextArrow->setVisible(true);
+}
 
 void ActivityFrame::MenuCloseCallback(MenuItem*) {
     if (style_.hideArrowFirst) nextArrow->setVisible(false);
@@ -150,27 +170,27 @@ void ActivityFrame::MenuCloseCallback(MenuItem*) {
 
 void ActivityFrame::leaveFor(Ptr<Scene> next) {
     owner_.cleanup();
-    Director::instance().replaceScene(next, kFade);
+    flow::replace(next, flow::kFade);
 }
 
 void ActivityFrame::levelComplete(MenuItem* item) {
     audio().playEffect(kClick);
-    if (item == homeButton) leaveFor(Home::createScene());
+    if (item == homeButton) leaveFor(flow::home());
     else if (item == rateButton) MyClass::rateUs();
     else if (item == replayButton) leaveFor(again_());
-    else if (item == nextButton) leaveFor(Selection1::createScene());
+    else if (item == nextButton) leaveFor(flow::selection());
     else if (item == moreButton) MyClass::moreGames();
 }
 
 void ActivityFrame::backMenuCallback(MenuItem*) { audio().playEffect(style_.backMenuSound); }
 
 void ActivityFrame::onKeyReleased(int code) {
-    if (code != kKeyBack || backKeyBusy) return;
-    backKeyBusy = true;
+    if (code != kKeyBack || !backKeyBusy.ready()) return;
     // Silence what the stage was playing first, so the click is still heard.
     if (style_.stopEffectsOnBack) audio().stopAllEffects();
     audio().playEffect(kClick);
     if (style_.cleanupOnBack) owner_.cleanup();
-    Director::instance().replaceScene(Home::createScene(), kFade);
-    owner_.runAction(sequence({delay(kBackKeyRest), callFunc([this] { backKeyBusy = false; })}));
+    flow::replace(flow::home(), flow::kFade);
+    // After the cleanup, so the rest still ends while the scene fades out.
+    backKeyBusy.hold(owner_);
 }

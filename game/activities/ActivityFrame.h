@@ -7,6 +7,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/common/BackKeyGuard.h"
 
 namespace engine {
 class Label;
@@ -49,12 +50,15 @@ public:
     // begin() registers the touch listener, sends "cacheSlot3" and enables
     // keys; buildPopupAndArrow() builds the popup and the arrow and reads
     // "coin"; buildCoinNodes() builds the celebration particle, the flying
-    // coin, the coin plate, the coin particle and the counter.
+    // coin, the coin plate, the coin particle and the counter. A step called
+    // out of this order, or a reward or the arrow before the nodes they use
+    // exist, is a programming error: it logs what was missing and aborts.
     void begin(TouchHandlers handlers);
     void buildPopupAndArrow();
     void buildCoinNodes();
 
-    // A step pays coins: stored at once, the counter updates when the coin lands.
+    // A step pays coins: stored at once, the counter updates when the coin
+    // lands. The total stays within the int range.
     void reward(int amount);
     void showNextArrow();
 
@@ -67,7 +71,10 @@ public:
     std::function<void()> onArrowTapped;
 
     int coinCount = 0;
-    bool backKeyBusy = false;
+    // One thing in use at a time: set by whatever a touch starts (a tool, an
+    // item, a store popup), cleared when it is done or back home.
+    bool touchLocked = false;
+    BackKeyGuard backKeyBusy;
     engine::Sprite* completePopup = nullptr;
     engine::MenuItemImage* homeButton = nullptr;
     engine::MenuItemImage* rateButton = nullptr;
@@ -82,7 +89,10 @@ public:
     engine::Label* coinLabel = nullptr;
 
 private:
+    enum class Built { Nothing, Began, PopupAndArrow, CoinNodes };
+    void require(Built step, const char* what) const;
     void leaveFor(engine::Ptr<engine::Scene> next);
+    Built built_ = Built::Nothing;
     engine::Layer& owner_;
     const FrameStyle& style_;
     SceneMaker again_;

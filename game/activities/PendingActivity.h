@@ -2,11 +2,12 @@
 // A stand-in for an activity that is not built yet: an empty scene of the
 // activity's class name whose back key returns to Home.
 #include "game/app/SceneFactory.h"
+#include "game/common/BackKeyGuard.h"
 
 class PendingActivityBase : public engine::Layer {
 public:
     bool init() override;
-    bool backKeyBusy = false;
+    BackKeyGuard backKeyBusy;
 };
 
 template <int N>

@@ -4,7 +4,6 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -71,11 +70,8 @@ const Point kBlowOffset{-100, 0};
 const Point kTweezerGrip{0, 70};
 const Point kPickOffset{0, 100};
 
-// Rubbing and rewards.
-constexpr int kRubStep = 2, kRubSoundEvery = 10;
-constexpr int kMudFade = 10, kMudGone = 30;
 constexpr int kMudCoins = 10, kBitCoins = 10, kFoodCoins = 20;
-constexpr int kPraiseSounds = 5, kMudPraiseSounds = 3;
+constexpr int kPraiseSounds = 5;
 
 // Where finished pieces and tools go, and how the tools return.
 const Point kOffScreen{1448, 320};
@@ -83,25 +79,30 @@ const Point kToolExit{1548, 320};
 const Point kDryerHome{138, 505};
 const Point kTweezerHome{138, 320};
 constexpr double kReturnTime = 1.0, kLeaveDelay = 1.5, kLeaveTime = 1.0;
-constexpr double kSparkleDelay = 0.5, kSparkleTime = 1.0;
 constexpr double kPopupTime = 0.4, kFoodFlyTime = 1.0;
 constexpr double kPlateCheerDelay = 1.0, kPlateCloseDelay = 1.0, kArrowDelay = 0.8;
+const DragStyle kDryerDrag{kDryerGrip, kBlowOffset, 1.0f, kReturnTime};
+const DragStyle kTweezerDrag{kTweezerGrip, kPickOffset, 1.0f, kReturnTime};
+const DragStyle kFoodDrag{{0, 0}, {0, 0}, 1.0f, kReturnTime};
 
 // Sounds.
 constexpr const char* kClick = "m_click.mp3";
 constexpr const char* kDryerSound = "m_dryer.mp3";
 constexpr const char* kSparkingSound = "m_sparking.mp3";
-constexpr const char* kMudPraise[kMudPraiseSounds] = {"m_random_1.mp3", "m_random_2.mp3", "m_random_3.mp3"};
 constexpr const char* kCapSound = "m_cap_nice.mp3";
 constexpr const char* kPopUpSound = "m_popUp.mp3";
 constexpr const char* kPlateSound = "m_plate.mp3";
+
+// Rubbing: every move with the air over a patch thins it by 10; below 30 it
+// is gone and waits off screen. The dryer sounds on every fifth rubbing move.
+const RubStyle kMudRubbing{10, 30, 2, 10, false, kDryerSound, kOffScreen};
 
 void play(const char* file) { audio().playEffect(file); }
 
 
 }  // namespace
 
-Play1::Play1() : frame(*this, kActivityFrames[0], &Play1::createScene) {}
+Play1::Play1() : frame(*this, kActivityFrames[0], &Play1::createScene), mudPatches(kMudRubbing) {}
 
 bool Play1::init() {
     if (!Layer::init()) return false;
@@ -121,16 +122,18 @@ bool Play1::init() {
     dryer = addSprite(this, kDryer);
     dryerAir = addStoppedParticles(dryer, kDryerAir);
     dryerRect = dryer->boundingBox();
+    dryerTool = DraggedTool(dryer, kDryerHome, kDryerDrag, &frame.touchLocked);
 
     for (int i = 0; i < kMud; ++i) {
         mud[i] = addSprite(this, kMudRows[i]);
-        mudRects[i] = mud[i]->boundingBox();
+        mudPatches.add(mud[i]);
         MyClass::ScaleTo(mud[i]);
     }
 
     tweezer = addSprite(this, kTweezer);
     tweezerTip = addSprite(tweezer, kTweezerTip);
     tweezerRect = tweezer->boundingBox();
+    tweezerTool = DraggedTool(tweezer, kTweezerHome, kTweezerDrag, &frame.touchLocked);
 
     for (int i = 0; i < kBits; ++i) {
         bits[i] = addSprite(this, kBitRows[i]);
@@ -147,24 +150,26 @@ bool Play1::init() {
     plateToolRect = plateTool->boundingBox();
 
     popupBackdrop = addSprite(this, kPopupBackdrop);
-    popupBackdrop->setScale(0);
+    plateCloseUp.setBackdrop(popupBackdrop);
     bigPlate = addSprite(this, kBigPlate);
-    bigPlate->setVisible(false);
+    plateCloseUp.add(bigPlate);
 
     for (int i = 0; i < kFood; ++i) {
         food[i] = addSprite(this, {kFoodRows[i].file, kFoodRows[i].start, kFoodZ});
         foodRects[i] = food[i]->boundingBox();
-        food[i]->setVisible(false);
+        plateCloseUp.add(food[i]);
+        foodTools[i] = DraggedTool(food[i], kFoodRows[i].start, kFoodDrag, &frame.touchLocked);
         MyClass::ScaleTo(food[i]);
     }
     for (int i = 0; i < kFood; ++i) {
         foodTargets[i] = addSprite(this, {kFoodRows[i].file, kFoodRows[i].target, kFoodTargetZ});
-        foodTargetRects[i] = foodTargets[i]->boundingBox();
-        foodTargets[i]->setVisible(false);
+        foodTargetSpots.add(foodTargets[i]->boundingBox(), kFoodRows[i].target);
+        plateCloseUp.add(foodTargets[i]);
         foodTargets[i]->setOpacity(kFoodTargetOpacity);
     }
 
     sparkle = addStoppedParticles(this, kSparkle);
+    praise = Praise(sparkle);
 
     frame.buildCoinNodes();
     MyClass::ScaleTo(dryer);
@@ -173,62 +178,49 @@ bool Play1::init() {
 
 bool Play1::onTouchBegan(const Touch& touch) {
     const Point p = touch.location;
+    bool& locked = frame.touchLocked;
 
     // The dryer's hit area follows it: it pulses and comes back elsewhere.
     dryerRect = dryer->boundingBox();
-    if (dryerRect.contains(p) && !dryerHeld && !toolBusy && !dryerDone) {
-        play(kClick);
-        dryerHeld = true;
-        toolBusy = true;
-        dryer->setScale(1.0f);
-        dryer->stopAllActions();
+    if (dryerRect.contains(p) && !dryerTool.held() && !locked && !dryerDone) {
+        dryerTool.take(kClick);
         dryerAir->resetSystem();
         play(kDryerSound);
     }
 
-    if (tweezerRect.contains(p) && !tweezerHeld && !toolBusy && !tweezerDone && dryerDone) {
-        play(kClick);
-        tweezerHeld = true;
-        toolBusy = true;
-        tweezer->setScale(1.0f);
-        tweezer->stopAllActions();
-    }
+    if (tweezerRect.contains(p) && !tweezerTool.held() && !locked && !tweezerDone && dryerDone)
+        tweezerTool.take(kClick);
 
-    if (capToolRect.contains(p) && !capBusy && !toolBusy && !capDone && tweezerDone) {
+    if (capToolRect.contains(p) && !capBusy && !locked && !capDone && tweezerDone) {
         play(kCapSound);
         capBusy = true;
-        toolBusy = true;
+        locked = true;
         capTool->setScale(kCapToolScale);
         capTool->stopAllActions();
         capTool->setVisible(false);
-        sparkle->setPosition(kCapSparklePos);
+        praise.moveTo(kCapSparklePos);
         Animations::changetexture(cap, kNewCap);
         runAction(callFunc([this] {
             capBusy = false;
-            toolBusy = false;
+            frame.touchLocked = false;
             capDone = true;
             sparkle->resetSystem();
             MyClass::ScaleTo(plateTool);
         }));
     }
 
-    if (plateToolRect.contains(p) && !plateHeld && !toolBusy && !plateDone && capDone) {
+    if (plateToolRect.contains(p) && !plateHeld && !locked && !plateDone && capDone) {
         play(kPopUpSound);
         play(kClick);
         plateHeld = true;
-        toolBusy = true;
+        locked = true;
         plateTool->setScale(1.0f);
         plateTool->stopAllActions();
         runAction(sequence({
-            callFunc([this] {
-                popupBackdrop->runAction(scaleTo(kPopupTime, 1.0f));
-                for (Sprite* s : food) s->setVisible(true);
-                for (Sprite* s : foodTargets) s->setVisible(true);
-                bigPlate->setVisible(true);
-            }),
+            callFunc([this] { plateCloseUp.open(kPopupTime, CloseUp::Show::AtOnce); }),
             callFunc([this] {
                 plateHeld = false;
-                toolBusy = false;
+                frame.touchLocked = false;
                 plateDone = true;
                 plateTool->setVisible(false);
             }),
@@ -236,105 +228,65 @@ bool Play1::onTouchBegan(const Touch& touch) {
     }
 
     for (int i = 0; i < kFood; ++i) {
-        if (!foodDone[i] && foodRects[i].contains(p) && !foodHeld && !toolBusy && !allFoodDone &&
+        if (!foodDone[i] && foodRects[i].contains(p) && !foodHeld() && !locked && !allFoodDone &&
             plateDone) {
-            play(kClick);
             selected = i;
-            foodHeld = true;
-            toolBusy = true;
-            food[i]->setScale(1.0f);
-            food[i]->stopAllActions();
+            foodTools[i].take(kClick);
         }
     }
     return true;
 }
 
 void Play1::onTouchMoved(const Touch& touch) {
-    if (dryerHeld) blow(touch.location);
-    if (tweezerHeld) pick(touch.location);
-    if (foodHeld) dragFood(touch.location);
+    if (dryerTool.held()) blow(touch.location);
+    if (tweezerTool.held()) pick(touch.location);
+    if (foodHeld()) dragFood(touch.location);
 }
 
 // Every move with the air over a patch thins it; a thin enough patch is gone.
 void Play1::blow(Point p) {
-    dryer->setPosition(p + kDryerGrip);
-    const Point air = p + kBlowOffset;
-    for (int i = 0; i < kMud; ++i) {
-        // A removed patch waits off screen, where a mouse held past the
-        // window's edge could still reach it.
-        if (mudDone[i] || !mudRects[i].contains(air)) continue;
-        rubCounter += kRubStep;
-        if (rubCounter % kRubSoundEvery == 0) play(kDryerSound);
-
-        mudOpacity[i] -= kMudFade;
+    const Point air = dryerTool.follow(p);
+    const std::vector<int>& gone = mudPatches.rub(air, [this](int i) {
         selected = i;
-        sparkle->setPosition(mud[i]->position());
-        mud[i]->setOpacity(uint8_t(mudOpacity[i]));
-
-        if (mudOpacity[i] < kMudGone) {
-            mudOpacity[i] = 0;
-            mud[i]->setOpacity(0);
-            mudDone[i] = true;
-            mud[i]->setPosition(kOffScreen);
-            mudRects[i] = mud[i]->boundingBox();
-            frame.reward(kMudCoins);
-            sparkle->setPosition(kMudRows[i].pos);
-            sparkle->runAction(sequence({
-                delay(kSparkleDelay),
-                callFunc([this] {
-                    sparkle->resetSystem();
-                    play(kSparkingSound);
-                    play(kMudPraise[rand48() % kMudPraiseSounds]);
-                }),
-                delay(kSparkleTime),
-                callFunc([this] { sparkle->stopSystem(); }),
-            }));
-        }
-
-        if (mudDone[0] && mudDone[1] && mudDone[2] && mudDone[3]) {
-            toolBusy = false;
-            dryerDone = true;
-            dryerHeld = false;
-            dryer->runAction(sequence({
-                delay(kLeaveDelay),
-                moveTo(kLeaveTime, kToolExit),
-                callFunc([this] {
-                    audio().stopAllEffects();
-                    dryerAir->stopSystem();
-                    MyClass::ScaleTo(tweezer);
-                    for (Sprite* b : bits) MyClass::ScaleTo(b);
-                }),
-            }));
-        }
+        praise.moveTo(mud[i]->position());
+    });
+    for (int i : gone) {
+        frame.reward(kMudCoins);
+        praise.cheerAt(kMudRows[i].pos);
     }
+    if (gone.empty() || !mudPatches.allDone()) return;
+    dryerTool.finish();
+    dryerDone = true;
+    dryerTool.leave(kLeaveDelay, kToolExit, kLeaveTime, [this] {
+        audio().stopAllEffects();
+        dryerAir->stopSystem();
+        MyClass::ScaleTo(tweezer);
+        for (Sprite* b : bits) MyClass::ScaleTo(b);
+    });
 }
 
 // The tweezer's tip takes every bit it touches; the bits ride on the tweezer.
 void Play1::pick(Point p) {
-    tweezer->setPosition(p + kTweezerGrip);
-    const Point tip = p + kPickOffset;
+    const Point tip = tweezerTool.follow(p);
     for (int i = 0; i < kBits; ++i) {
+        // A taken bit waits off screen, where a mouse held past the window's
+        // edge could still reach it.
         if (bitsDone[i] || !bitRects[i].contains(tip)) continue;
         play(kSparkingSound);
         selected = i;
         bits[i]->setVisible(false);
         heldBits[i]->setVisible(true);
-        sparkle->setPosition(bits[i]->position());
+        praise.moveTo(bits[i]->position());
         bitsDone[i] = true;
         bits[i]->setPosition(kOffScreen);
         bitRects[i] = bits[i]->boundingBox();
-        MyClass::Sparking(sparkle, kPraiseSounds);
+        praise.burst(kPraiseSounds);
         frame.reward(kBitCoins);
 
         if (bitsDone[0] && bitsDone[1] && bitsDone[2]) {
-            toolBusy = false;
+            tweezerTool.finish();
             tweezerDone = true;
-            tweezerHeld = false;
-            tweezer->runAction(sequence({
-                delay(kLeaveDelay),
-                moveTo(kLeaveTime, kToolExit),
-                callFunc([this] { MyClass::ScaleTo(capTool); }),
-            }));
+            tweezerTool.leave(kLeaveDelay, kToolExit, kLeaveTime, [this] { MyClass::ScaleTo(capTool); });
         }
     }
 }
@@ -342,23 +294,18 @@ void Play1::pick(Point p) {
 // A food item sticks only on its own target.
 void Play1::dragFood(Point p) {
     const int i = selected;
-    food[i]->setPosition(p);
-    if (!foodTargetRects[i].contains(p)) return;
+    foodTools[i].follow(p);
+    if (!foodTargetSpots.accepts(i, p)) return;
     log("BTNS");
-    const Point target = kFoodRows[i].target;
-    sparkle->setPosition(target);
+    praise.moveTo(foodTargetSpots.place(i));
     foodDone[i] = true;
-    foodHeld = false;
-    toolBusy = false;
+    foodTools[i].finish();
     foodTargets[i]->runAction(scaleTo(kFoodFlyTime, 1.0f));
-    food[i]->runAction(sequence({
-        moveTo(kFoodFlyTime, target),
-        callFunc([this, i] {
-            MyClass::Sparking(sparkle, kPraiseSounds);
-            foodTargets[i]->setVisible(false);
-            frame.reward(kFoodCoins);
-        }),
-    }));
+    foodTargetSpots.settle(i, food[i], kFoodFlyTime, [this, i] {
+        praise.burst(kPraiseSounds);
+        foodTargets[i]->setVisible(false);
+        frame.reward(kFoodCoins);
+    });
 
     for (bool done : foodDone)
         if (!done) return;
@@ -374,9 +321,7 @@ void Play1::dragFood(Point p) {
 // The close-up closes, the dish on the table is full, and the arrow follows.
 void Play1::finishPlate() {
     play(kPopUpSound);
-    popupBackdrop->runAction(scaleTo(kPopupTime, 0.0f));
-    for (Sprite* s : food) s->setVisible(false);
-    bigPlate->setVisible(false);
+    plateCloseUp.close(kPopupTime);
     Animations::changetexture(dish, kFullDish);
     runAction(sequence({
         delay(kArrowDelay),
@@ -388,38 +333,17 @@ void Play1::finishPlate() {
 }
 
 void Play1::onTouchEnded(const Touch&) {
-    if (foodHeld) {
-        foodHeld = false;
+    if (foodHeld()) {
         const int i = selected;
-        food[i]->runAction(sequence({
-            moveTo(kReturnTime, kFoodRows[i].start),
-            callFunc([this, i] {
-                MyClass::ScaleTo(food[i]);
-                toolBusy = false;
-            }),
-        }));
+        foodTools[i].goHome([this, i] { MyClass::ScaleTo(food[i]); });
     }
-    if (dryerHeld) {
-        dryerHeld = false;
+    if (dryerTool.held()) {
         dryerAir->stopSystem();
         audio().stopAllEffects();
-        dryer->runAction(sequence({
-            moveTo(kReturnTime, kDryerHome),
-            callFunc([this] {
-                MyClass::ScaleTo(dryer);
-                toolBusy = false;
-                audio().stopAllEffects();
-            }),
-        }));
+        dryerTool.goHome([this] {
+            MyClass::ScaleTo(dryer);
+            audio().stopAllEffects();
+        });
     }
-    if (tweezerHeld) {
-        tweezerHeld = false;
-        tweezer->runAction(sequence({
-            moveTo(kReturnTime, kTweezerHome),
-            callFunc([this] {
-                MyClass::ScaleTo(tweezer);
-                toolBusy = false;
-            }),
-        }));
-    }
+    if (tweezerTool.held()) tweezerTool.goHome([this] { MyClass::ScaleTo(tweezer); });
 }

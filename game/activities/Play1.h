@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/core/Geometry.h"
 #include "game/activities/ActivityFrame.h"
+#include "game/activities/CloseUp.h"
+#include "game/activities/DraggedTool.h"
+#include "game/activities/DropTargets.h"
+#include "game/activities/Praise.h"
+#include "game/activities/RubPatches.h"
 #include "game/app/SceneFactory.h"
 
 namespace engine {
@@ -24,25 +29,30 @@ public:
     void onTouchMoved(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch);
 
-    ActivityFrame frame;
+    ActivityFrame frame;  // its touchLocked keeps one tool or item in use at a time
+
+    // The mechanics: the dryer blows the mud patches away, the tweezer picks
+    // the bits, the plate's close-up takes the five food items on their targets.
+    DraggedTool dryerTool, tweezerTool;
+    DraggedTool foodTools[kFood];
+    RubPatches mudPatches;
+    CloseUp plateCloseUp;
+    DropTargets foodTargetSpots;
+    Praise praise;
 
     // Progress.
-    int mudOpacity[kMud] = {255, 255, 255, 255};
-    bool mudDone[kMud] = {};
-    int rubCounter = 0;
-    bool dryerHeld = false, dryerDone = false;
-    bool tweezerHeld = false, tweezerDone = false;
+    bool dryerDone = false;
+    bool tweezerDone = false;
     bool bitsDone[kBits] = {};
     bool capBusy = false, capDone = false;
     bool plateHeld = false, plateDone = false;
-    bool foodHeld = false;
     bool foodDone[kFood] = {};
     bool allFoodDone = false;
-    bool toolBusy = false;
     int selected = 0;  // index from 0 of the patch, bit or food item last handled
+    bool foodHeld() const { return foodTools[selected].held(); }
 
     // Hit areas in the layer's space.
-    engine::Rect mudRects[kMud], bitRects[kBits], foodRects[kFood], foodTargetRects[kFood];
+    engine::Rect bitRects[kBits], foodRects[kFood];
     engine::Rect tweezerRect, capToolRect, plateToolRect, dryerRect;
 
     engine::Sprite* background = nullptr;

@@ -1,15 +1,13 @@
 #include "game/app/SplashScene.h"
 
 #include "engine/action/Action.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/Layout.h"
-#include "game/menus/Home.h"
+#include "game/app/SceneFlow.h"
 
 namespace {
 constexpr int kSplashZ = 1;
 constexpr double kHoldSeconds = 1.0;
-constexpr double kFadeToHomeSeconds = 1.2;
 }  // namespace
 
 bool SplashScene::init() {
@@ -23,9 +21,7 @@ bool SplashScene::init() {
     // the frame loop and stops with it while the app is in the background.
     splash->runAction(engine::sequence({
         engine::moveTo(kHoldSeconds, centerPos),
-        engine::callFunc([] {
-            engine::Director::instance().replaceScene(Home::createScene(), kFadeToHomeSeconds);
-        }),
+        engine::callFunc([] { flow::replace(flow::home(), flow::kAfterSplash); }),
     }));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "game/common/NodeRow.h"
 
+#include <utility>
+
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
@@ -16,4 +18,10 @@ engine::ParticleSystem* addStoppedParticles(engine::Node* parent, const NodeRow&
     p->stopSystem();
     parent->addChild(p.get(), row.z);
     return p.get();
+}
+
+engine::Ptr<engine::MenuItemImage> makeItem(const ItemRow& row, engine::MenuCallback callback) {
+    auto item = engine::MenuItemImage::create(row.normal, row.pressed, std::move(callback));
+    item->setPosition(row.pos);
+    return item;
 }

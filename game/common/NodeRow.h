@@ -1,7 +1,9 @@
 #pragma once
 // One row of a scene's node table: the file, the place and the z-order, and
-// the two ways scenes turn a row into a node.
+// the ways scenes turn a row into a node; and one row of a menu-item table.
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Menu.h"
 
 namespace engine {
 class Node;
@@ -19,3 +21,13 @@ struct NodeRow {
 engine::Sprite* addSprite(engine::Node* parent, const NodeRow& row);
 // A particle system of the row's list, stopped (it fires when a scene resets it).
 engine::ParticleSystem* addStoppedParticles(engine::Node* parent, const NodeRow& row);
+
+// A menu item: its normal and pressed images and its place in its menu.
+struct ItemRow {
+    const char* normal;
+    const char* pressed;
+    engine::Point pos;
+};
+
+// An image item of the row, at its place, firing `callback`.
+engine::Ptr<engine::MenuItemImage> makeItem(const ItemRow& row, engine::MenuCallback callback);

@@ -10,12 +10,12 @@
 #include "engine/scene/Touch.h"
 #include "game/app/MusicState.h"
 #include "game/app/ProcessExit.h"
+#include "game/app/SceneFlow.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Animations.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
-#include "game/menus/Selection1.h"
 
 using namespace engine;
 
@@ -40,7 +40,6 @@ constexpr uint8_t kExitShadeOpacity = 200;
 const NodeRow kExitPanel{"e_overlay.png", centerPos, 513};
 
 // Menu items: normal and pressed image, position.
-struct ItemRow { const char* normal; const char* pressed; Point pos; };
 constexpr int kSoundMenuZ = 25;
 const ItemRow kSoundItem{"h_sound.png", "h_sound.png", soundButtonPos};
 const ItemRow kMuteItem{"h_mute.png", "h_mute.png", soundButtonPos};
@@ -72,20 +71,12 @@ constexpr double kPromoDelay = 0.2;
 constexpr double kTitleBounceTime = 0.1;
 constexpr float kTitleBounceScale = 0.85f;
 constexpr double kPressTime = 0.2, kPressRest = 0.3, kHeartsTime = 1.8, kRingPressRest = 1.0;
-constexpr double kToSelectionFade = 1.0;
-constexpr double kBackKeyRest = 1.0;
 
 constexpr const char* kClick = "m_click.mp3";
 constexpr const char* kMusic = "m_bg.mp3";
 constexpr const char* kNameSound = "m_name.mp3";
 constexpr const char* kPlaySound = "m_play.mp3";
 
-
-Ptr<MenuItemImage> makeItem(const ItemRow& row, MenuCallback cb) {
-    auto item = MenuItemImage::create(row.normal, row.pressed, std::move(cb));
-    item->setPosition(row.pos);
-    return item;
-}
 
 void click() { audio().playEffect(kClick); }
 }  // namespace
@@ -246,7 +237,7 @@ void Home::eventHandler(MenuItem* item) {
             scaleTo(kPressTime, 0.9f, 1.0f), scaleTo(kPressTime, 1.0f, 0.9f), delay(kPressRest),
             callFunc([this] { hearts->resetSystem(); }), delay(kHeartsTime), callFunc([this] {
                 cleanup();
-                Director::instance().replaceScene(Selection1::createScene(), kToSelectionFade);
+                flow::replace(flow::selection(), flow::kFade);
             })}));
         playRing->runAction(
             sequence({scaleTo(kPressTime, 0.9f, 1.0f), scaleTo(kPressTime, 1.0f, 0.9f), delay(kRingPressRest)}));
@@ -256,11 +247,10 @@ void Home::eventHandler(MenuItem* item) {
 }
 
 void Home::onKeyReleased(int code) {
-    if (code != kKeyBack || backKeyBusy) return;
-    backKeyBusy = true;
+    if (code != kKeyBack || !backKeyBusy.ready()) return;
+    backKeyBusy.hold(*this);
     click();
     showExitDialog(!exitDialogShown);
-    runAction(sequence({delay(kBackKeyRest), callFunc([this] { backKeyBusy = false; })}));
 }
 
 void Home::showExitDialog(bool shown) {

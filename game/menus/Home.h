@@ -3,6 +3,7 @@
 
 #include "engine/scene/Menu.h"
 #include "game/app/SceneFactory.h"
+#include "game/common/BackKeyGuard.h"
 
 namespace engine {
 class ParticleSystem;
@@ -22,7 +23,7 @@ public:
     void onKeyReleased(int code);
 
     bool exitDialogShown = false;
-    bool backKeyBusy = false;
+    BackKeyGuard backKeyBusy;
     bool nameBusy = false;
 
     engine::Sprite* character1 = nullptr;

@@ -2,9 +2,8 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/activities/Activities.h"
+#include "game/app/SceneFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
@@ -13,7 +12,6 @@ using namespace engine;
 
 namespace {
 const Point kBarStart{-52, 320}, kBarNearlyFull{498, 320}, kBarFull{548, 320};
-constexpr double kToActivityFade = 0.8;
 }  // namespace
 
 bool ProgressClassScene::init() {
@@ -39,6 +37,6 @@ bool ProgressClassScene::init() {
 void ProgressClassScene::openChosenActivity() {
     int chosen = keys::character.get();
     log("Ostravin Shape %d", chosen);
-    if (auto scene = createActivityScene(chosen))
-        Director::instance().replaceScene(scene, kToActivityFade);
+    // A stored choice outside 0..7 opens nothing: the loading scene stays.
+    flow::replace(flow::activity(chosen), flow::kLoadingFade);
 }

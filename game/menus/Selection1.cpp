@@ -5,14 +5,12 @@
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
+#include "game/app/SceneFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
-#include "game/menus/Home.h"
-#include "game/menus/ProgressClassScene.h"
 
 using namespace engine;
 
@@ -37,8 +35,7 @@ const Point kButtonAnchor{0.5f, 0};
 constexpr int kButtonZ = 1;
 constexpr double kPopInTime = 1.0;
 constexpr double kVoiceDelay = 1.0;
-constexpr double kChoiceDelay = 1.0, kToLoadingFade = 0.8, kToHomeFade = 1.0;
-constexpr double kBackKeyRest = 1.0;
+constexpr double kChoiceDelay = 1.0;
 constexpr const char* kClick = "m_click.mp3";
 constexpr const char* kVoice = "m_selection.mp3";
 }  // namespace
@@ -83,7 +80,7 @@ bool Selection1::onTouchBegan(const Touch& touch) {
         activitySelected = true;
         buttons[i]->stopAllActions();
         buttons[i]->runAction(sequence({delay(kChoiceDelay), callFunc([] {
-            Director::instance().replaceScene(ProgressClassScene::createScene(), kToLoadingFade);
+            flow::replace(flow::loading(), flow::kLoadingFade);
         })}));
         keys::character.set(i);
         log("Ostravin Waffle %d", i);
@@ -92,9 +89,8 @@ bool Selection1::onTouchBegan(const Touch& touch) {
 }
 
 void Selection1::onKeyReleased(int code) {
-    if (code != kKeyBack || backKeyBusy) return;
-    backKeyBusy = true;
+    if (code != kKeyBack || !backKeyBusy.ready()) return;
+    backKeyBusy.hold(*this);
     audio().playEffect(kClick);
-    Director::instance().replaceScene(Home::createScene(), kToHomeFade);
-    runAction(sequence({delay(kBackKeyRest), callFunc([this] { backKeyBusy = false; })}));
+    flow::replace(flow::home(), flow::kFade);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Geometry.h"
 #include "game/app/SceneFactory.h"
+#include "game/common/BackKeyGuard.h"
 
 namespace engine {
 class Sprite;
@@ -21,5 +22,5 @@ public:
     engine::Sprite* buttons[kButtons] = {};
     engine::Rect buttonRects[kButtons];
     bool activitySelected = false;
-    bool backKeyBusy = false;
+    BackKeyGuard backKeyBusy;
 };

@@ -3,7 +3,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/activities/Activities.h"
+#include "game/app/SceneFlow.h"
 #include "ActivityFixture.h"
 
 using engine::Point;
@@ -211,15 +211,15 @@ TEST_F(ActivityFrameTest, PlayAgainRestartsTheStagesAndKeepsEarnedCoins) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->frame.coinCount, 20);
     EXPECT_EQ(coinText(), "20");
-    EXPECT_FALSE(again->mudDone[0]);
-    EXPECT_EQ(again->mudOpacity[1], 255);
+    EXPECT_FALSE(again->mudPatches[0].done);
+    EXPECT_EQ(again->mudPatches[1].opacity, 255);
     EXPECT_EQ(again->mud[0]->position(), Point(718, 270));
     EXPECT_EQ(again->dryer->position(), Point(133, 485));
     EXPECT_EQ(countHost("cacheSlot3"), 2);
 }
 
 TEST_F(ActivityFrameTest, ActivityRegistryOpensPlay1AtIndexZero) {
-    auto scene = createActivityScene(0);
+    auto scene = flow::activity(0);
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(scene->mainLayer(), nullptr);
     EXPECT_STREQ(scene->mainLayer()->className(), "Play1");

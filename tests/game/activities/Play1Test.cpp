@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/activities/Activities.h"
+#include "game/app/SceneFlow.h"
 #include "ActivityFixture.h"
 
 using engine::Node;
@@ -148,26 +148,26 @@ TEST_F(Play1Test, FullPlayThroughEarns170CoinsAndShowsTheArrow) {
 
 TEST_F(Play1Test, PatchGoesAfter23RubsWithTheDryerSoundEveryFifth) {
     down(kDryerAtStart.x, kDryerAtStart.y);
-    EXPECT_TRUE(play->dryerHeld);
+    EXPECT_TRUE(play->dryerTool.held());
     EXPECT_TRUE(play->dryerAir->isActive());
     EXPECT_FLOAT_EQ(play->dryer->scale(), 1.0f);
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3", "m_dryer.mp3"}));
 
     rub(kMud[0], 22);
     EXPECT_EQ(play->dryer->position(), Point(fingerForAir(kMud[0]).x + 1, kMud[0].y - 50));
-    EXPECT_EQ(play->mudOpacity[0], 255 - 220);
+    EXPECT_EQ(play->mudPatches[0].opacity, 255 - 220);
     EXPECT_EQ(play->mud[0]->opacity(), 35);
-    EXPECT_FALSE(play->mudDone[0]);
-    EXPECT_EQ(play->rubCounter, 44);
+    EXPECT_FALSE(play->mudPatches[0].done);
+    EXPECT_EQ(play->mudPatches.counter(), 44);
     EXPECT_EQ(count("m_dryer.mp3"), 1 + 4);  // after moves 5, 10, 15, 20
     EXPECT_EQ(play->sparkle->position(), kMud[0]);
 
     rub(kMud[0], 1);
-    EXPECT_TRUE(play->mudDone[0]);
-    EXPECT_EQ(play->mudOpacity[0], 0);
+    EXPECT_TRUE(play->mudPatches[0].done);
+    EXPECT_EQ(play->mudPatches[0].opacity, 0);
     EXPECT_EQ(play->mud[0]->opacity(), 0);
     EXPECT_EQ(play->mud[0]->position(), Point(1448, 320));
-    EXPECT_FALSE(play->mudRects[0].contains(kMud[0]));
+    EXPECT_FALSE(play->mudPatches[0].area.contains(kMud[0]));
     EXPECT_EQ(storedCoins(), 10);
     EXPECT_EQ(play->sparkle->position(), kMud[0]);
 
@@ -207,20 +207,20 @@ TEST_F(Play1Test, MudPraiseIsOneOfTheFirstThreeSounds) {
 
 TEST_F(Play1Test, OneMoveOverTwoOverlappingPatchesLowersBoth) {
     const Point overlap{700, 410};  // patches 2 and 4
-    ASSERT_TRUE(play->mudRects[1].contains(overlap));
-    ASSERT_TRUE(play->mudRects[3].contains(overlap));
+    ASSERT_TRUE(play->mudPatches[1].area.contains(overlap));
+    ASSERT_TRUE(play->mudPatches[3].area.contains(overlap));
     down(kDryerAtStart.x, kDryerAtStart.y);
     rub(overlap, 1);
-    EXPECT_EQ(play->mudOpacity[1], 245);
-    EXPECT_EQ(play->mudOpacity[3], 245);
-    EXPECT_EQ(play->mudOpacity[0], 255);
-    EXPECT_EQ(play->mudOpacity[2], 255);
-    EXPECT_EQ(play->rubCounter, 4);
+    EXPECT_EQ(play->mudPatches[1].opacity, 245);
+    EXPECT_EQ(play->mudPatches[3].opacity, 245);
+    EXPECT_EQ(play->mudPatches[0].opacity, 255);
+    EXPECT_EQ(play->mudPatches[2].opacity, 255);
+    EXPECT_EQ(play->mudPatches.counter(), 4);
 
     // Both go on the same move and both pay.
     rub(overlap, 22);
-    EXPECT_TRUE(play->mudDone[1]);
-    EXPECT_TRUE(play->mudDone[3]);
+    EXPECT_TRUE(play->mudPatches[1].done);
+    EXPECT_TRUE(play->mudPatches[3].done);
     EXPECT_EQ(storedCoins(), 20);
     advance(0.5);
     EXPECT_EQ(coinText(), "20");
@@ -231,29 +231,29 @@ TEST_F(Play1Test, ReleasedDryerReturnsToItsTrayPlaceKeepingProgress) {
     rub(kMud[2], 10);
     audio().clear();
     up(800, 525);
-    EXPECT_FALSE(play->dryerHeld);
+    EXPECT_FALSE(play->dryerTool.held());
     EXPECT_FALSE(play->dryerAir->isActive());
     EXPECT_TRUE(sawEffect("stop-effects"));
-    EXPECT_TRUE(play->toolBusy);
+    EXPECT_TRUE(play->frame.touchLocked);
 
     // While it flies back it cannot be taken.
     advance(0.5);
     Point midway = play->dryer->position();
     down(midway.x, midway.y);
-    EXPECT_FALSE(play->dryerHeld);
+    EXPECT_FALSE(play->dryerTool.held());
     up(midway.x, midway.y);
 
     advance(0.5);
     EXPECT_EQ(play->dryer->position(), Point(138, 505));
-    EXPECT_FALSE(play->toolBusy);
+    EXPECT_FALSE(play->frame.touchLocked);
     EXPECT_TRUE(pulsing(play->dryer));
-    EXPECT_EQ(play->mudOpacity[2], 155);
+    EXPECT_EQ(play->mudPatches[2].opacity, 155);
 
     // Taken again from its new place, it carries on with the same patch.
     down(138, 560);  // inside the box at (138, 505), outside the one at the start
-    EXPECT_TRUE(play->dryerHeld);
+    EXPECT_TRUE(play->dryerTool.held());
     rub(kMud[2], 13);
-    EXPECT_TRUE(play->mudDone[2]);
+    EXPECT_TRUE(play->mudPatches[2].done);
 }
 
 TEST_F(Play1Test, DryerDraggedOffTheScreenEdgeKeepsBlowing) {
@@ -263,9 +263,9 @@ TEST_F(Play1Test, DryerDraggedOffTheScreenEdgeKeepsBlowing) {
     frames(1);
     move(1180, -40);  // past the corner
     EXPECT_EQ(play->dryer->position(), Point(1180, -90));
-    EXPECT_TRUE(play->dryerHeld);
+    EXPECT_TRUE(play->dryerTool.held());
     rub(kMud[1], 5);
-    EXPECT_EQ(play->mudOpacity[1], 205);
+    EXPECT_EQ(play->mudPatches[1].opacity, 205);
     up(1150, -20);
     advance(1.0);
     EXPECT_EQ(play->dryer->position(), Point(138, 505));
@@ -297,12 +297,12 @@ TEST_F(Play1Test, RemovedPiecesParkedOffScreenCannotPayAgain) {
 TEST_F(Play1Test, LastPatchSendsTheDryerAwayAndWakesTheTweezer) {
     // Before the mud is gone the tweezer stays in the tray.
     dragTool(kTweezerHome, {fingerForTip(kBits[0])});
-    EXPECT_FALSE(play->tweezerHeld);
+    EXPECT_FALSE(play->tweezerTool.held());
     EXPECT_EQ(play->tweezer->position(), kTweezerHome);
 
     blowAway({0, 1, 2, 3});
     EXPECT_TRUE(play->dryerDone);
-    EXPECT_FALSE(play->toolBusy);
+    EXPECT_FALSE(play->frame.touchLocked);
     EXPECT_EQ(storedCoins(), 40);
     Point left = play->dryer->position();
     frames(89);
@@ -319,7 +319,7 @@ TEST_F(Play1Test, LastPatchSendsTheDryerAwayAndWakesTheTweezer) {
 
     // The finished dryer cannot be picked again.
     down(1548, 320);
-    EXPECT_FALSE(play->dryerHeld);
+    EXPECT_FALSE(play->dryerTool.held());
 }
 
 TEST_F(Play1Test, TweezerTakesTheBitsAwayWithIt) {
@@ -338,12 +338,12 @@ TEST_F(Play1Test, TweezerTakesTheBitsAwayWithIt) {
     up(f.x, f.y);
     advance(1.0);
     EXPECT_EQ(play->tweezer->position(), kTweezerHome);
-    EXPECT_FALSE(play->toolBusy);
+    EXPECT_FALSE(play->frame.touchLocked);
     EXPECT_TRUE(play->heldBits[1]->isVisible());
 
     pickBits({0, 2});
     EXPECT_TRUE(play->tweezerDone);
-    EXPECT_FALSE(play->toolBusy);
+    EXPECT_FALSE(play->frame.touchLocked);
     EXPECT_EQ(storedCoins(), 70);
     advance(2.5);
     EXPECT_EQ(play->tweezer->position(), Point(1548, 320));
@@ -387,7 +387,7 @@ TEST_F(Play1Test, CapTapPutsOnTheNewCapAndWakesThePlate) {
     EXPECT_FALSE(play->capDone);  // settles on the next frame
     frames(1);
     EXPECT_TRUE(play->capDone);
-    EXPECT_FALSE(play->toolBusy);
+    EXPECT_FALSE(play->frame.touchLocked);
     EXPECT_TRUE(play->sparkle->isActive());
     EXPECT_TRUE(pulsing(play->plateTool));
 }
@@ -427,7 +427,7 @@ TEST_F(Play1Food, FoodSticksOnlyOnItsOwnTarget) {
     struct Case { int item, target; };
     for (Case c : {Case{0, 2}, Case{1, 0}, Case{4, 3}}) {
         SCOPED_TRACE(c.item);
-        ASSERT_FALSE(play->foodTargetRects[c.item].contains(kTargets[c.target]));
+        ASSERT_FALSE(play->foodTargetSpots.area(c.item).contains(kTargets[c.target]));
         dragTool(kFood[c.item], {kTargets[c.target]});
         EXPECT_FALSE(play->foodDone[c.item]);
         EXPECT_EQ(play->food[c.item]->position(), kTargets[c.target]);
@@ -438,7 +438,7 @@ TEST_F(Play1Food, FoodSticksOnlyOnItsOwnTarget) {
         EXPECT_FALSE(play->foodDone[other]);
         advance(0.5);
         EXPECT_EQ(play->food[c.item]->position(), kFood[c.item]);
-        EXPECT_FALSE(play->toolBusy);
+        EXPECT_FALSE(play->frame.touchLocked);
         EXPECT_TRUE(pulsing(play->food[c.item]));
     }
     EXPECT_EQ(storedCoins(), 70);
@@ -450,8 +450,8 @@ TEST_F(Play1Food, PlacedFoodFliesToItsTargetAndPays) {
     Point nearEdge{kTargets[3].x + 25, kTargets[3].y - 30};  // inside the target box
     dragTool(kFood[3], {nearEdge}, false);
     EXPECT_TRUE(play->foodDone[3]);
-    EXPECT_FALSE(play->foodHeld);
-    EXPECT_FALSE(play->toolBusy);  // the next item can be taken at once
+    EXPECT_FALSE(play->foodHeld());
+    EXPECT_FALSE(play->frame.touchLocked);  // the next item can be taken at once
     EXPECT_TRUE(log().contains("BTNS"));
     EXPECT_EQ(play->sparkle->position(), kTargets[3]);
     up(nearEdge.x, nearEdge.y);
@@ -504,10 +504,10 @@ TEST_F(Play1Test, BackKeyMidStageGoesHomeAndKeepsEarnedCoins) {
     EXPECT_EQ(storedCoins(), 20);
     advance(1.0);
 
-    run(createActivityScene(0));
+    run(flow::activity(0));
     play = play1();
     EXPECT_EQ(coinText(), "20");
-    EXPECT_FALSE(play->mudDone[0]);
+    EXPECT_FALSE(play->mudPatches[0].done);
     EXPECT_EQ(play->mud[0]->position(), kMud[0]);
 }
 

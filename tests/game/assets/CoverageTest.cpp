@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/media/Image.h"
-#include "game/activities/Activities.h"
+#include "game/app/SceneFlow.h"
 #include "game/app/MusicState.h"
 #include "game/app/SplashScene.h"
 #include "game/menus/Home.h"
@@ -24,7 +24,7 @@ struct SceneRow {
 };
 
 template <int I>
-engine::Ptr<engine::Scene> activity() { return createActivityScene(I); }
+engine::Ptr<engine::Scene> activity() { return flow::activity(I); }
 
 const SceneRow kScenes[] = {
     {"SplashScene", &SplashScene::createScene},

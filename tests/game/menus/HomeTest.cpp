@@ -6,7 +6,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/activities/Activities.h"
+#include "game/app/SceneFlow.h"
 #include "game/app/ProcessExit.h"
 #include "MenusFixture.h"
 
@@ -330,7 +330,7 @@ TEST_F(HomeTest, PromoIsSentPointTwoSecondsAfterEveryVisit) {
     EXPECT_EQ(hostMessages(), std::vector<std::string>{"showAppLink"});
 
     // Into an activity and back with its back key: Home is created anew.
-    director().replaceScene(createActivityScene(1).get(), 1.0);
+    director().replaceScene(flow::activity(1).get(), 1.0);
     advance(1.0);
     back();
     ASSERT_EQ(runningClass(), "Home");

@@ -1,0 +1,53 @@
+#pragma once
+// Patches the child rubs away with a held tool (mud, stains, dirt): every
+// rubbing move over a patch thins it by a step; once it is thinner than the
+// threshold it is gone, parked off screen where nothing can reach it.
+// A shared counter spaces out the rubbing sound.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+struct RubStyle {
+    int fade = 10;                  // opacity taken by one rubbing move
+    int goneBelow = 30;             // a patch thinner than this is gone
+    int countStep = 2;              // the rub counter's step per move
+    int soundEvery = 10;            // the sound plays when the counter is a multiple of this
+    bool soundBeforeCount = false;  // tested before this move is counted (else after)
+    const char* sound = nullptr;
+    engine::Point park{1448, 320};  // where a finished patch waits, off screen
+};
+
+class RubPatches {
+public:
+    struct Patch {
+        engine::Node* node;
+        engine::Rect area;  // its box at creation; refreshed once it is parked
+        int opacity;
+        bool done;
+    };
+
+    explicit RubPatches(RubStyle style = {}) : style_(style) {}
+    // A patch at full opacity; its area is the node's box now.
+    void add(engine::Node* node, int opacity = 255);
+
+    // One rubbing move at `p`, over the patches in order: each one still
+    // there whose area holds `p` thins, `rubbed(i)` runs after its opacity
+    // changes. Returns the patches that went on this move, in order.
+    const std::vector<int>& rub(engine::Point p, const std::function<void(int)>& rubbed = {});
+
+    const Patch& operator[](int i) const { return patches_[size_t(i)]; }
+    int size() const { return int(patches_.size()); }
+    bool allDone() const;
+    int counter() const { return counter_; }
+
+private:
+    RubStyle style_;
+    std::vector<Patch> patches_;
+    std::vector<int> gone_;
+    int counter_ = 0;
+};

@@ -1,0 +1,35 @@
+#include "game/app/SceneFlow.h"
+
+#include <iterator>
+
+#include "engine/runtime/Director.h"
+#include "game/activities/PendingActivity.h"
+#include "game/activities/Play1.h"
+#include "game/menus/Home.h"
+#include "game/menus/ProgressClassScene.h"
+#include "game/menus/Selection1.h"
+
+namespace flow {
+
+namespace {
+using Factory = engine::Ptr<engine::Scene> (*)();
+constexpr Factory kActivities[] = {
+    &Play1::createScene, &Play2::createScene, &Play3::createScene, &Play4::createScene,
+    &Play5::createScene, &Play6::createScene, &Play7::createScene, &Play8::createScene,
+};
+}  // namespace
+
+engine::Ptr<engine::Scene> home() { return Home::createScene(); }
+engine::Ptr<engine::Scene> selection() { return Selection1::createScene(); }
+engine::Ptr<engine::Scene> loading() { return ProgressClassScene::createScene(); }
+
+engine::Ptr<engine::Scene> activity(int index) {
+    if (index < 0 || index >= int(std::size(kActivities))) return nullptr;
+    return kActivities[index]();
+}
+
+void replace(engine::Ptr<engine::Scene> next, double fadeSeconds) {
+    if (next) engine::Director::instance().replaceScene(next, fadeSeconds);
+}
+
+}  // namespace flow

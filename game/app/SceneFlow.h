@@ -1,0 +1,28 @@
+#pragma once
+// Every scene the game moves to is made here, so scenes name where they go
+// without including each other. The fades are those of the scene flow:
+//
+//   splash            -> Home            1.2 s
+//   Home (play)       -> Selection1      1.0 s
+//   Selection1 (tap)  -> loading         0.8 s
+//   Selection1 (back) -> Home            1.0 s
+//   loading           -> activity 0..7   0.8 s
+//   activity (back, home, again, next) -> Home / itself anew / Selection1   1.0 s
+#include "engine/scene/Layer.h"
+
+namespace flow {
+
+constexpr double kAfterSplash = 1.2;
+constexpr double kFade = 1.0;
+constexpr double kLoadingFade = 0.8;  // into and out of the loading scene
+
+engine::Ptr<engine::Scene> home();
+engine::Ptr<engine::Scene> selection();
+engine::Ptr<engine::Scene> loading();
+// The activity stored under "character": 0 = Play1 ... 7 = Play8; null outside 0..7.
+engine::Ptr<engine::Scene> activity(int index);
+
+// Replaces the running scene with `next` through a fade (nothing for null).
+void replace(engine::Ptr<engine::Scene> next, double fadeSeconds);
+
+}  // namespace flow
