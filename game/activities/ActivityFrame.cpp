@@ -1,10 +1,10 @@
 #include "game/activities/ActivityFrame.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/action/Action.h"
-#include "engine/core/Log.h"
 #include "engine/media/Audio.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -69,23 +69,26 @@ const PopupButton kPopupButtons[] = {
 };
 
 const char* const kStepNames[] = {"nothing", "begin()", "buildPopupAndArrow()", "buildCoinNodes()"};
+
+// A misuse by the activity's own code: said on standard error (the log may
+// be captured), then the process stops before a null node is touched.
+[[noreturn]] void misuse(const std::string& message) {
+    std::fprintf(stderr, "ActivityFrame: %s\n", message.c_str());
+    std::abort();
+}
 }  // namespace
 
 void ActivityFrame::require(Built step, const char* what) const {
     if (built_ >= step) return;
-    log("ActivityFrame: %s needs %s first (built so far: %s)", what, kStepNames[int(step)],
-        kStepNames[int(built_)]);
-    std::abort();
+    misuse(std::string(what) + " needs " + kStepNames[int(step)] + " first (built so far: " +
+           kStepNames[int(built_)] + ")");
 }
 
 ActivityFrame::ActivityFrame(Layer& owner, const FrameStyle& style, SceneMaker again)
     : owner_(owner), style_(style), again_(again) {}
 
 void ActivityFrame::begin(TouchHandlers handlers) {
-    if (built_ != Built::Nothing) {
-        log("ActivityFrame: begin() called twice");
-        std::abort();
-    }
+    if (built_ != Built::Nothing) misuse("begin() called twice");
     auto touch = make<TouchListener>();
     touch->swallow = true;
     touch->began = std::move(handlers.began);

@@ -4,13 +4,13 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SceneFlow.h"
-#include "ActivityFixture.h"
+#include "Play1Fixture.h"
 
 using engine::Point;
 
 namespace {
 
-class ActivityFrameTest : public testing_support::ActivityFixture {};
+class ActivityFrameTest : public testing_support::Play1Fixture {};
 
 TEST_F(ActivityFrameTest, BuildsTheFrameWithActivityOneValues) {
     settings().setInt("coin", 35);

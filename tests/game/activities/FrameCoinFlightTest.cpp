@@ -1,10 +1,10 @@
-#include "ActivityFixture.h"
+#include "Play1Fixture.h"
 
 #include "engine/scene/Sprite.h"
 #include "game/common/Layout.h"
 
 // The coin lands at the counter; the next reward must fly from the centre again.
-class FrameCoinFlight : public testing_support::ActivityFixture {};
+class FrameCoinFlight : public testing_support::Play1Fixture {};
 
 TEST_F(FrameCoinFlight, EveryRewardFliesFromTheCentre) {
     startPlay1();

@@ -5,7 +5,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SceneFlow.h"
-#include "ActivityFixture.h"
+#include "Play1Fixture.h"
+#include "support/NodeTable.h"
 
 using engine::Node;
 using engine::Point;
@@ -13,7 +14,7 @@ using engine::Sprite;
 
 namespace {
 
-class Play1Test : public testing_support::ActivityFixture {
+class Play1Test : public testing_support::Play1Fixture {
 protected:
     Play1Test() { play = startPlay1(); }
     bool pulsing(Node* n) const { return n->numberOfRunningActions() > 0; }
@@ -50,38 +51,31 @@ TEST_F(Play1Test, BuildsTheSceneInOrder) {
     for (auto& c : play->children()) actual.push_back(c.get());
     EXPECT_EQ(actual, expected);
 
-    struct Row { Sprite* node; const char* file; Point pos; int z; };
-    const Row rows[] = {
-        {play->background, "p1_bg.png", {548, 320}, -1},
-        {play->tray, "p1_bar.png", {148, 320}, 2},
-        {play->character, "p1_chr.png", {718, 270}, 3},
-        {play->cap, "p1_cap.png", {718, 330}, 3},
-        {play->eyes, "p1_eyes_open.png", {718, 270}, 9},
-        {play->dish, "p1_plate.png", {868, 90}, 3},
-        {play->dryer, "p1_dryer.png", {133, 485}, 10},
-        {play->mud[0], "p1_mud_1.png", {718, 270}, 4},
-        {play->mud[1], "p1_mud_2.png", {698, 370}, 4},
-        {play->mud[2], "p1_mud_3.png", {698, 525}, 4},
-        {play->mud[3], "p1_mud_4.png", {708, 450}, 4},
-        {play->tweezer, "p1_tweezer.png", {138, 320}, 5},
-        {play->tweezerTip, "p1_tweezer_1.png", {48, 40}, -5},
-        {play->bits[0], "p1_vegi_1.png", {728, 370}, 3},
-        {play->bits[1], "p1_vegi_2.png", {698, 330}, 3},
-        {play->bits[2], "p1_vegi_3.png", {728, 210}, 3},
-        {play->heldBits[0], "p1_vegi_1.png", {28, 65}, -4},
-        {play->heldBits[1], "p1_vegi_2.png", {28, 65}, -4},
-        {play->heldBits[2], "p1_vegi_3.png", {28, 65}, -4},
-        {play->capTool, "p1_cap_1.png", {148, 220}, 3},
-        {play->plateTool, "p1_plate.png", {138, 120}, 3},
-        {play->popupBackdrop, "p1_popUp_bg.jpg", {548, 320}, 20},
-        {play->bigPlate, "p1_plate_back.png", {808, 320}, 22},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.file);
-        EXPECT_EQ(r.node->imageName(), r.file);
-        EXPECT_EQ(r.node->position(), r.pos);
-        EXPECT_EQ(r.node->localZOrder(), r.z);
-    }
+    testing_support::expectNodeTable({
+        {"background", play->background, "p1_bg.png", {548, 320}, -1},
+        {"tray", play->tray, "p1_bar.png", {148, 320}, 2},
+        {"character", play->character, "p1_chr.png", {718, 270}, 3},
+        {"cap", play->cap, "p1_cap.png", {718, 330}, 3},
+        {"eyes", play->eyes, "p1_eyes_open.png", {718, 270}, 9},
+        {"dish", play->dish, "p1_plate.png", {868, 90}, 3},
+        {"dryer", play->dryer, "p1_dryer.png", {133, 485}, 10},
+        {"mud[0]", play->mud[0], "p1_mud_1.png", {718, 270}, 4},
+        {"mud[1]", play->mud[1], "p1_mud_2.png", {698, 370}, 4},
+        {"mud[2]", play->mud[2], "p1_mud_3.png", {698, 525}, 4},
+        {"mud[3]", play->mud[3], "p1_mud_4.png", {708, 450}, 4},
+        {"tweezer", play->tweezer, "p1_tweezer.png", {138, 320}, 5},
+        {"tweezerTip", play->tweezerTip, "p1_tweezer_1.png", {48, 40}, -5},
+        {"bits[0]", play->bits[0], "p1_vegi_1.png", {728, 370}, 3},
+        {"bits[1]", play->bits[1], "p1_vegi_2.png", {698, 330}, 3},
+        {"bits[2]", play->bits[2], "p1_vegi_3.png", {728, 210}, 3},
+        {"heldBits[0]", play->heldBits[0], "p1_vegi_1.png", {28, 65}, -4},
+        {"heldBits[1]", play->heldBits[1], "p1_vegi_2.png", {28, 65}, -4},
+        {"heldBits[2]", play->heldBits[2], "p1_vegi_3.png", {28, 65}, -4},
+        {"capTool", play->capTool, "p1_cap_1.png", {148, 220}, 3},
+        {"plateTool", play->plateTool, "p1_plate.png", {138, 120}, 3},
+        {"popupBackdrop", play->popupBackdrop, "p1_popUp_bg.jpg", {548, 320}, 20},
+        {"bigPlate", play->bigPlate, "p1_plate_back.png", {808, 320}, 22},
+    });
     for (int i = 0; i < 5; ++i) {
         std::string file = "p1_plate_" + std::to_string(i + 1) + ".png";
         EXPECT_EQ(play->food[i]->imageName(), file);

@@ -6,12 +6,14 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
 #include "game/app/ProcessExit.h"
+#include "game/app/SceneFlow.h"
+#include "support/NodeTable.h"
 #include "MenusFixture.h"
 
 using engine::Node;
 using engine::Point;
+using testing_support::expectNodeTable;
 
 namespace {
 
@@ -27,71 +29,33 @@ protected:
     }
 };
 
-// Image shown by a sprite or menu item.
-std::string imageOf(const Node* n) {
-    if (auto* s = dynamic_cast<const engine::Sprite*>(n)) return s->imageName();
-    if (auto* m = dynamic_cast<const engine::MenuItem*>(n)) return m->normalImageName();
-    if (auto* p = dynamic_cast<const engine::ParticleSystem*>(n)) return p->fileName();
-    return "";
-}
-
-struct NodeRow {
-    const char* what;
-    std::function<Node*(Home&)> get;
-    const char* image;
-    Point position;
-    int z;  // a menu item's z is its menu's
-    bool visible;
-    uint8_t opacity;
-    float scale;
-};
-
 TEST_F(HomeTest, BuildsEveryNodeOfItsTable) {
     setMusicState(0);  // so that the mute item shows
     Home* h = startHome();
-    const NodeRow rows[] = {
-        {"character 1", [](Home& x) { return x.character1; }, "h_chr_1.png", {1348, 320}, 15, true, 255, 1},
-        {"character 2", [](Home& x) { return x.character2; }, "h_chr_2.png", {-252, 320}, 15, true, 255, 1},
-        {"eyes 1", [](Home& x) { return x.eyes1; }, "h_eyes_open.png", {1348, 320}, 16, true, 255, 1},
-        {"eyes 2", [](Home& x) { return x.eyes2; }, "h_eyes1_open.png", {-252, 320}, 16, true, 255, 1},
-        {"hearts", [](Home& x) { return x.hearts; }, "p_hearts.plist", {568, 270}, 15, true, 255, 1},
-        {"play ring", [](Home& x) { return x.playRing; }, "h_play_round.png", {548, -1680}, 20, true, 255, 1},
-        {"more frame", [](Home& x) { return x.moreGamesFrame; }, "h_more.png", {278, 90}, 20, true, 255, 1.2f},
-        {"more anim", [](Home& x) { return x.moreGamesAnimation; }, "h_moreGames1.png", {278, 90}, 50, true, 255, 1},
-        {"sound", [](Home& x) { return x.soundItem; }, "h_sound.png", {768, 540}, 25, true, 255, 1},
-        {"mute", [](Home& x) { return x.muteItem; }, "h_mute.png", {768, 540}, 25, true, 255, 1},
-        {"more item", [](Home& x) { return x.moreGamesItem; }, "h_moreGames1.png", {278, 90}, 50, true, 0, 1},
-        {"rate", [](Home& x) { return x.rateItem; }, "h_rate.png", {128, 90}, 50, true, 255, 1},
-        {"title", [](Home& x) { return x.titleItem; }, "h_name.png", {328, 550}, 50, true, 255, 1},
-        {"play", [](Home& x) { return x.playItem; }, "h_play.png", {580, 270}, 50, true, 255, 0},
-        {"shade", [](Home& x) { return x.exitShade; }, "e_overlay_black.png", {548, 320}, 512, false, 200, 1},
-        {"panel", [](Home& x) { return x.exitPanel; }, "e_overlay.png", {548, 320}, 513, false, 255, 1},
-        {"yes", [](Home& x) { return x.yesItem; }, "e_btn_yes.png", {443, 148}, 515, true, 255, 1},
-        {"no", [](Home& x) { return x.noItem; }, "e_btn_no.png", {653, 148}, 515, true, 255, 1},
-        {"icon 1", [](Home& x) { return x.iconItems[0]; }, "e_icon_1.PNG", {438, 488}, 515, true, 255, 1},
-        {"icon 2", [](Home& x) { return x.iconItems[1]; }, "e_icon_2.png", {658, 488}, 515, true, 255, 1},
-        {"icon 3", [](Home& x) { return x.iconItems[2]; }, "e_icon_3.png", {438, 298}, 515, true, 255, 1},
-        {"icon 4", [](Home& x) { return x.iconItems[3]; }, "e_icon_4.png", {658, 298}, 515, true, 255, 1},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
-        Node* n = r.get(*h);
-        ASSERT_NE(n, nullptr);
-        EXPECT_EQ(imageOf(n), r.image);
-        EXPECT_EQ(n->position(), r.position);
-        bool item = dynamic_cast<engine::MenuItem*>(n) != nullptr;
-        Node* placed = item ? n->parent() : n;
-        ASSERT_NE(placed, nullptr);
-        EXPECT_EQ(placed->localZOrder(), r.z);
-        EXPECT_EQ(placed->parent(), h);
-        if (item) {
-            EXPECT_EQ(placed->position(), Point(0, 0));
-        }
-        EXPECT_EQ(n->isVisible(), r.visible);
-        EXPECT_EQ(n->opacity(), r.opacity);
-        EXPECT_FLOAT_EQ(n->scaleX(), r.scale);
-        EXPECT_FLOAT_EQ(n->scaleY(), r.scale);
-    }
+    expectNodeTable({
+        {"character 1", h->character1, "h_chr_1.png", {1348, 320}, 15, h, true, 255, 1},
+        {"character 2", h->character2, "h_chr_2.png", {-252, 320}, 15, h, true, 255, 1},
+        {"eyes 1", h->eyes1, "h_eyes_open.png", {1348, 320}, 16, h, true, 255, 1},
+        {"eyes 2", h->eyes2, "h_eyes1_open.png", {-252, 320}, 16, h, true, 255, 1},
+        {"hearts", h->hearts, "p_hearts.plist", {568, 270}, 15, h, true, 255, 1},
+        {"play ring", h->playRing, "h_play_round.png", {548, -1680}, 20, h, true, 255, 1},
+        {"more frame", h->moreGamesFrame, "h_more.png", {278, 90}, 20, h, true, 255, 1.2f},
+        {"more anim", h->moreGamesAnimation, "h_moreGames1.png", {278, 90}, 50, h, true, 255, 1},
+        {"sound", h->soundItem, "h_sound.png", {768, 540}, 25, h, true, 255, 1},
+        {"mute", h->muteItem, "h_mute.png", {768, 540}, 25, h, true, 255, 1},
+        {"more item", h->moreGamesItem, "h_moreGames1.png", {278, 90}, 50, h, true, 0, 1},
+        {"rate", h->rateItem, "h_rate.png", {128, 90}, 50, h, true, 255, 1},
+        {"title", h->titleItem, "h_name.png", {328, 550}, 50, h, true, 255, 1},
+        {"play", h->playItem, "h_play.png", {580, 270}, 50, h, true, 255, 0},
+        {"shade", h->exitShade, "e_overlay_black.png", {548, 320}, 512, h, false, 200, 1},
+        {"panel", h->exitPanel, "e_overlay.png", {548, 320}, 513, h, false, 255, 1},
+        {"yes", h->yesItem, "e_btn_yes.png", {443, 148}, 515, h, true, 255, 1},
+        {"no", h->noItem, "e_btn_no.png", {653, 148}, 515, h, true, 255, 1},
+        {"icon 1", h->iconItems[0], "e_icon_1.PNG", {438, 488}, 515, h, true, 255, 1},
+        {"icon 2", h->iconItems[1], "e_icon_2.png", {658, 488}, 515, h, true, 255, 1},
+        {"icon 3", h->iconItems[2], "e_icon_3.png", {438, 298}, 515, h, true, 255, 1},
+        {"icon 4", h->iconItems[3], "e_icon_4.png", {658, 298}, 515, h, true, 255, 1},
+    });
     EXPECT_FALSE(h->exitMenu->isVisible());
     EXPECT_FALSE(h->hearts->isActive());
     EXPECT_FALSE(h->exitDialogShown || h->backKeyBusy || h->nameBusy);

@@ -1,18 +1,14 @@
 #pragma once
-// The activity family's fixture: starts an activity on the headless director
-// and drives it the way a child does, in the game's own terms.
-#include <algorithm>
-#include <string>
+// Activity 1's gestures: the dryer, the tweezer, the cap, the plate and the
+// food, driven the way a child does, in the game's own terms.
 #include <vector>
 
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
+#include "FrameFixture.h"
 #include "game/activities/Play1.h"
-#include "support/GameFixture.h"
 
 namespace testing_support {
 
-class ActivityFixture : public GameFixture {
+class Play1Fixture : public FrameFixture<Play1> {
 public:
     // Places the activity 1 layout gives its tools and pieces (design points).
     static inline const engine::Point kDryerAtStart{133, 485};
@@ -28,22 +24,8 @@ public:
     static engine::Point fingerForAir(engine::Point air) { return {air.x + 100, air.y}; }
     static engine::Point fingerForTip(engine::Point tip) { return {tip.x, tip.y - 100}; }
 
-    Play1* startPlay1() {
-        run(Play1::createScene());
-        return play1();
-    }
-    Play1* play1() const { return dynamic_cast<Play1*>(layer()); }
-    ActivityFrame& frame() const { return play1()->frame; }
-    std::string coinText() const { return frame().coinLabel->string(); }
-    int storedCoins() { return settings().getInt("coin", -1); }
-    int count(const std::string& effect) const {
-        auto e = effects();
-        return int(std::count(e.begin(), e.end(), effect));
-    }
-    int countHost(const std::string& name) const {
-        auto m = hostMessages();
-        return int(std::count(m.begin(), m.end(), name));
-    }
+    Play1* startPlay1() { return start(); }
+    Play1* play1() const { return activity(); }
 
     // Picks up a tool at `grab`, then one move per frame through `path`,
     // releasing at the last point unless `release` is false.
@@ -94,17 +76,6 @@ public:
     // Drags food item i from its place to `to` over half a second and lets go.
     void dragFood(int i, engine::Point to) { drag(kFood[i], to, 0.5); }
 
-    // Taps a menu item (the next arrow, a popup button) where it stands now.
-    void tapButton(engine::MenuItem* item) {
-        engine::Point p = item->parent()->convertToWorldSpace(item->position());
-        tap(p.x, p.y);
-    }
-    // Shows the next arrow, taps it and waits for the popup to settle.
-    void openCompletionPopup() {
-        frame().showNextArrow();
-        tapButton(frame().nextArrow);
-        advance(1.5 + 1.5 + 0.2 + 0.5);
-    }
     // The whole activity as a child plays it, up to the next arrow.
     void playThrough() {
         blowAllMud();

@@ -1,0 +1,95 @@
+// The frame's guards: coin totals that stay within the int range, and build
+// steps that cannot run out of order unnoticed.
+#include <climits>
+
+#include "FrameFixture.h"
+#include "game/activities/Play1.h"
+#include "game/app/SceneFactory.h"
+#include "game/common/Coins.h"
+
+namespace {
+
+class FrameGuardsTest : public testing_support::FrameFixture<Play1> {};
+
+TEST_F(FrameGuardsTest, CoinTotalsStayWithinTheIntRange) {
+    struct Case { int stored; int reward; int expected; };
+    const Case cases[] = {
+        {100, 10, 110},
+        {INT_MAX - 10, 10, INT_MAX},
+        {INT_MAX - 5, 10, INT_MAX},
+        {INT_MAX, 10, INT_MAX},
+        {INT_MAX, 20, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings().setInt("coin", c.stored);
+        start();
+        frame().reward(c.reward);
+        EXPECT_EQ(frame().coinCount, c.expected);
+        EXPECT_EQ(storedCoins(), c.expected);
+        advance(0.5);
+        EXPECT_EQ(coinText(), std::to_string(c.expected));
+        director().reset();
+    }
+}
+
+TEST(Coins, AddingAndTakingStaysBetweenZeroAndTheTop) {
+    struct Case { int balance; long long amount; int expected; };
+    const Case cases[] = {
+        {0, 10, 10},       {5, -5, 0},          {5, -6, 0},
+        {INT_MAX, 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MAX, -INT_MAX, 0},
+        {-7, 10, 3},       {INT_MIN, -1, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(addCoins(c.balance, c.amount), c.expected) << c.balance << " + " << c.amount;
+}
+
+// A layer that runs the frame's steps in the order it is told.
+enum class Misuse { RewardFirst, CoinNodesFirst, ArrowBeforeBuilt, BeginTwice };
+Misuse gMisuse = Misuse::RewardFirst;
+
+class MisusingLayer : public SceneFactory<MisusingLayer> {
+public:
+    MisusingLayer() : frame(*this, kActivityFrames[0], &MisusingLayer::createScene) {}
+    bool init() override {
+        ActivityFrame::TouchHandlers none{[](const engine::Touch&) { return true; },
+                                          [](const engine::Touch&) {}, [](const engine::Touch&) {}};
+        switch (gMisuse) {
+            case Misuse::RewardFirst:
+                frame.begin(none);
+                frame.buildPopupAndArrow();
+                frame.reward(10);
+                break;
+            case Misuse::CoinNodesFirst:
+                frame.begin(none);
+                frame.buildCoinNodes();
+                break;
+            case Misuse::ArrowBeforeBuilt:
+                frame.begin(none);
+                frame.showNextArrow();
+                break;
+            case Misuse::BeginTwice:
+                frame.begin(none);
+                frame.begin(none);
+                break;
+        }
+        return true;
+    }
+    ActivityFrame frame;
+};
+
+TEST_F(FrameGuardsTest, BuildStepsOutOfOrderFailWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case { Misuse misuse; const char* message; };
+    const Case cases[] = {
+        {Misuse::RewardFirst, "reward\\(\\) needs buildCoinNodes\\(\\) first"},
+        {Misuse::CoinNodesFirst, "buildCoinNodes\\(\\) needs buildPopupAndArrow\\(\\) first"},
+        {Misuse::ArrowBeforeBuilt, "showNextArrow\\(\\) needs buildPopupAndArrow\\(\\) first"},
+        {Misuse::BeginTwice, "begin\\(\\) called twice"},
+    };
+    for (const Case& c : cases) {
+        gMisuse = c.misuse;
+        EXPECT_DEATH(MisusingLayer::create(), c.message);
+    }
+}
+
+}  // namespace
