@@ -8,6 +8,9 @@
 #include "game/menus/Home.h"
 #include "game/menus/ProgressClassScene.h"
 #include "game/menus/Selection1.h"
+#include "game/menus/Win_Coins.h"
+#include "game/menus/miniSelection.h"
+#include "game/minigames/PendingMiniGame.h"
 
 namespace flow {
 
@@ -28,8 +31,24 @@ engine::Ptr<engine::Scene> activity(int index) {
     return kActivities[index]();
 }
 
+engine::Ptr<engine::Scene> miniSelection() { return ::miniSelection::createScene(); }
+engine::Ptr<engine::Scene> videoReward() { return Win_Coins::createScene(); }
+
+engine::Ptr<engine::Scene> miniGame(int number) {
+    switch (number) {
+        case 1: return miniPlay1::createScene();
+        case 3: return miniPlay3::createScene();
+        case 7: return miniPlay7::createScene();
+        default: return nullptr;
+    }
+}
+
 void replace(engine::Ptr<engine::Scene> next, double fadeSeconds) {
     if (next) engine::Director::instance().replaceScene(next, fadeSeconds);
+}
+
+void push(engine::Ptr<engine::Scene> next) {
+    if (next) engine::Director::instance().pushScene(next);
 }
 
 }  // namespace flow

@@ -8,6 +8,11 @@
 //   Selection1 (back) -> Home            1.0 s
 //   loading           -> activity 0..7   0.8 s
 //   activity (back, home, again, next) -> Home / itself anew / Selection1   1.0 s
+//   selling activity (mini-store)      -> video reward or mini-game selection, pushed
+//   mini-game selection (close)        -> popped back to the activity
+//   mini-game selection (a game)       -> mini-game 1, 3 or 7   1.0 s
+//   mini-game (home, done)             -> a fresh mini-game selection   1.0 s
+//   video reward (verdict, close)      -> popped back to the activity
 #include "engine/scene/Layer.h"
 
 namespace flow {
@@ -22,7 +27,14 @@ engine::Ptr<engine::Scene> loading();
 // The activity stored under "character": 0 = Play1 ... 7 = Play8; null outside 0..7.
 engine::Ptr<engine::Scene> activity(int index);
 
+engine::Ptr<engine::Scene> miniSelection();
+engine::Ptr<engine::Scene> videoReward();
+// Mini-game 1, 3 or 7; null for any other number.
+engine::Ptr<engine::Scene> miniGame(int number);
+
 // Replaces the running scene with `next` through a fade (nothing for null).
 void replace(engine::Ptr<engine::Scene> next, double fadeSeconds);
+// Covers the running scene with `next`, which comes back by popping itself.
+void push(engine::Ptr<engine::Scene> next);
 
 }  // namespace flow
