@@ -40,4 +40,6 @@ expect_status 0
 contains "$tmp/out" '"class":"Home"'
 contains "$tmp/err" "missing assets:"
 grep -qx '  Splash.png' "$tmp/err" || fail "Splash.png not listed as missing"
+grep -qx '  m_bg.mp3' "$tmp/err" || fail "Home's music not listed as missing"
+grep -qx 'missing sound: m_bg.mp3' "$tmp/err" || fail "no log line for the missing music"
 echo ok
