@@ -210,8 +210,14 @@ void App::stepFrame() {
     host_->endFrame();
 }
 
-void App::touchDown(engine::Point p) { director().touchBegan(p); }
-void App::touchMove(engine::Point p) { director().touchMoved(p); }
+void App::touchDown(engine::Point p) {
+    lastTouch_ = p;
+    director().touchBegan(p);
+}
+void App::touchMove(engine::Point p) {
+    lastTouch_ = p;
+    director().touchMoved(p);
+}
 void App::touchUp(engine::Point p) { director().touchEnded(p); }
 
 void App::back() {
@@ -221,6 +227,9 @@ void App::back() {
 
 void App::background() {
     if (background_) return;
+    // A finger still down is cancelled, as the phone does: its release will
+    // not reach the game, so nothing may stay pressed.
+    director().touchCancelled(lastTouch_);
     background_ = true;
     delegate_->applicationDidEnterBackground();
 }

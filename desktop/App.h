@@ -45,7 +45,7 @@ public:
     // The game ended itself (director end or a process exit request).
     bool gameEnded() const;
     int gameExitStatus() const { return exitStatus_; }
-    bool inBackground() const { return background_; }
+    bool inBackground() const override { return background_; }
     HostStandIn& hostStandIn() { return *host_; }
 
 private:
@@ -64,6 +64,7 @@ private:
     uint64_t frames_ = 0;
     uint64_t gameFrames_ = 0;  // frames in which game time passed
     bool background_ = false;
+    engine::Point lastTouch_;  // where a touch in progress is cancelled when the app leaves
     bool exitRequested_ = false;
     int exitStatus_ = 0;
     bool tornDown_ = false;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "desktop/App.h"
+#include "engine/core/Log.h"
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Touch.h"
@@ -59,6 +60,14 @@ void GameWindow::attach(App& app) {
     app.hostStandIn().setAdvertHandler([this](int slot, const std::string&) { showAdvert(slot); });
 }
 
+// No touch or key reaches the game in the background: the event is dropped
+// with one log line naming it.
+bool GameWindow::dropInBackground(const App& app, const char* what) {
+    if (!app.inBackground()) return false;
+    engine::log("window: %s dropped: the game is in the background", what);
+    return true;
+}
+
 bool GameWindow::handleEvents(App& app) {
     SDL_Event e;
     auto design = [](int x, int y) { return director().windowToDesign({float(x), float(y)}); };
@@ -90,11 +99,23 @@ bool GameWindow::handleEvents(App& app) {
                 swallowTouch_ = true;
                 break;
             }
+            if (dropInBackground(app, "mouse press")) {
+                swallowTouch_ = true;  // and its release
+                break;
+            }
             mouseDown_ = true;
             app.touchDown(design(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_) app.touchMove(design(e.motion.x, e.motion.y));
+            if (!mouseDown_) break;
+            if (dropInBackground(app, "mouse move")) {
+                // The press began before the app left and was cancelled then;
+                // the rest of it is dropped without further lines.
+                mouseDown_ = false;
+                swallowTouch_ = true;
+                break;
+            }
+            app.touchMove(design(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -104,7 +125,7 @@ bool GameWindow::handleEvents(App& app) {
             }
             if (mouseDown_) {
                 mouseDown_ = false;
-                app.touchUp(design(e.button.x, e.button.y));
+                if (!dropInBackground(app, "mouse release")) app.touchUp(design(e.button.x, e.button.y));
             }
             break;
         case SDL_KEYDOWN:
@@ -116,13 +137,17 @@ bool GameWindow::handleEvents(App& app) {
                 swallowBack_ = true;
                 break;
             }
+            if (dropInBackground(app, "back key")) {
+                swallowBack_ = true;  // and its release
+                break;
+            }
             director().keyPressed(engine::kKeyBack);
             break;
         case SDL_KEYUP:
             if (!isBackKey(e.key.keysym.sym) || !backDown_) break;
             backDown_ = false;
             if (swallowBack_) swallowBack_ = false;
-            else director().keyReleased(engine::kKeyBack);
+            else if (!dropInBackground(app, "back key release")) director().keyReleased(engine::kKeyBack);
             break;
         default:
             break;

@@ -35,6 +35,7 @@ public:
     bool advertShown() const { return advertFrames_ > 0; }
 
 private:
+    static bool dropInBackground(const App& app, const char* what);
     void drawAdvert();
     void closeAdvert();
 

@@ -36,8 +36,9 @@ json_t* text(const std::string& s) {
 json_t* imageOf(const engine::Node& n) {
     if (auto* s = dynamic_cast<const engine::Sprite*>(&n))
         return s->imageName().empty() ? json_null() : text(s->imageName());
+    // An item shows the image it draws now (pressed, disabled or normal).
     if (auto* i = dynamic_cast<const engine::MenuItem*>(&n))
-        return i->normalImageName().empty() ? json_null() : text(i->normalImageName());
+        return i->currentImageName().empty() ? json_null() : text(i->currentImageName());
     if (auto* p = dynamic_cast<const engine::ParticleSystem*>(&n))
         return p->fileName().empty() ? json_null() : text(p->fileName());
     return json_null();
@@ -77,6 +78,18 @@ json_t* nodeJson(const engine::Node& n) {
     return o;
 }
 
+// A scene's entry: its main layer's class and tree; the outgoing scene of a
+// fade is marked as leaving.
+json_t* sceneJson(const engine::Scene& scene, bool leaving) {
+    json_t* s = json_object();
+    engine::Layer* layer = scene.mainLayer();
+    json_object_set_new(s, "class", layer ? json_string(layer->className()) : json_null());
+    if (leaving) json_object_set_new(s, "leaving", json_true());
+    const engine::Node& root = layer ? static_cast<const engine::Node&>(*layer) : scene;
+    json_object_set_new(s, "root", nodeJson(root));
+    return s;
+}
+
 std::string serialise(json_t* j) {
     char* s = json_dumps(j, JSON_COMPACT | JSON_ENSURE_ASCII | JSON_PRESERVE_ORDER |
                                 JSON_REAL_PRECISION(10));
@@ -92,13 +105,13 @@ std::string dumpNode(const engine::Node& node) { return serialise(nodeJson(node)
 
 std::string dumpScenes(const engine::Director& director) {
     json_t* scenes = json_array();
-    for (const auto& scene : director.sceneStack()) {
-        json_t* s = json_object();
-        engine::Layer* layer = scene->mainLayer();
-        json_object_set_new(s, "class", layer ? json_string(layer->className()) : json_null());
-        const engine::Node& root = layer ? static_cast<const engine::Node&>(*layer) : *scene;
-        json_object_set_new(s, "root", nodeJson(root));
-        json_array_append_new(scenes, s);
+    const auto& stack = director.sceneStack();
+    for (size_t i = 0; i < stack.size(); ++i) {
+        // During a fade the outgoing scene is still drawn; it sits where it
+        // was, just under the scene replacing it.
+        if (i + 1 == stack.size() && director.isFading() && director.outgoingScene())
+            json_array_append_new(scenes, sceneJson(*director.outgoingScene(), true));
+        json_array_append_new(scenes, sceneJson(*stack[i], false));
     }
     json_t* root = json_object();
     json_object_set_new(root, "scenes", scenes);

@@ -75,6 +75,12 @@ const char* argumentsOf(Command::Kind k) {
 
 }  // namespace
 
+const char* commandName(Command::Kind kind) {
+    for (const Spec& s : kSpecs)
+        if (s.kind == kind) return s.name;
+    return "?";
+}
+
 int framesFor(double seconds) {
     if (!(seconds > 0)) return 0;
     return int(std::lround(seconds * 60.0));

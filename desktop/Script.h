@@ -40,6 +40,9 @@ struct ParsedScript {
 // Parses a whole script; `name` prefixes error messages.
 ParsedScript parseScript(std::string_view text, const std::string& name);
 
+// The command's word in the script language ("tap", "drag", ...).
+const char* commandName(Command::Kind kind);
+
 // Number of frames a span of game time takes at 60 frames per second.
 int framesFor(double seconds);
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <fstream>
 
+#include "engine/core/Log.h"
+
 namespace desktop {
 
 CommandSource::Status ListSource::next(Command& out, std::string&, bool) {
@@ -85,6 +87,13 @@ ScriptRunner::State ScriptRunner::beforeFrame(bool block) {
             return state_;
         }
         if (dragging_) {
+            if (dropInBackground(drag_, "rest of drag")) {
+                // The app left mid-drag (its touch was cancelled); the drag still
+                // ends on the frame it would have.
+                dragging_ = false;
+                waitFrames_ = dragFrames_ - dragDone_ - 1;
+                continue;
+            }
             // One move per frame since the press; release at the end point.
             ++dragDone_;
             target_.touchMove(lerp(drag_.from, drag_.to, float(dragDone_) / float(dragFrames_)));
@@ -113,8 +122,20 @@ ScriptRunner::State ScriptRunner::beforeFrame(bool block) {
     return state_;
 }
 
+bool ScriptRunner::dropInBackground(const Command& c, const char* what) {
+    if (!target_.inBackground()) return false;
+    engine::log("%s:%d: %s dropped: the game is in the background", name_.c_str(), c.line, what);
+    return true;
+}
+
 bool ScriptRunner::execute(const Command& c) {
     using K = Command::Kind;
+    const bool input = c.kind == K::Tap || c.kind == K::Down || c.kind == K::Move ||
+                       c.kind == K::Up || c.kind == K::Drag || c.kind == K::Back;
+    if (input && dropInBackground(c, commandName(c.kind))) {
+        if (c.kind == K::Drag) waitFrames_ = framesFor(c.seconds);  // it still takes its time
+        return true;
+    }
     switch (c.kind) {
     case K::Wait:
         waitFrames_ = framesFor(c.seconds);

@@ -54,6 +54,8 @@ public:
     virtual void back() = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;
+    // While the app is in the background no touch or key reaches the game.
+    virtual bool inBackground() const = 0;
     virtual void host(const std::string& json) = 0;
     // Saves NAME.png of the current frame; returns an error message or "".
     virtual std::string shot(const std::string& name) = 0;
@@ -76,6 +78,8 @@ public:
 
 private:
     bool execute(const Command& c);  // false when the frame must run first
+    // True (with one log line naming the command) when input must not reach the game.
+    bool dropInBackground(const Command& c, const char* what);
     void fail(int line, const std::string& message);
 
     CommandSource& source_;

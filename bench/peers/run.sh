@@ -2,11 +2,16 @@
 # Per-frame cost of N nodes each looping move right, grow, move back, shrink
 # (2 s a cycle): our engine through bench_actions (BM_ForeverMoveScale) and
 # the Godot 3 peer project in godot/ (one repeating tween per sprite).
-# Usage: bench/peers/run.sh [path/to/bench_actions]   (use a Release build)
+# Usage: bench/peers/run.sh [path/to/bench_actions]   (default: the Release
+# build that scripts/test makes in build-release/)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bench=${1:-$here/../../build/bin/bench_actions}
-[[ -x $bench ]] || { echo "bench_actions not found at $bench" >&2; exit 1; }
+bench=${1:-$here/../../build-release/bin/bench_actions}
+[[ -x $bench ]] || {
+    echo "bench_actions not found at $bench; build it with:" >&2
+    echo "  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release --target bench_actions" >&2
+    exit 1
+}
 command -v godot3-server >/dev/null || { echo "godot3-server not installed" >&2; exit 1; }
 
 ours_us() {

@@ -1,7 +1,13 @@
 #include "engine/media/Audio.h"
 
-#include <cstdio>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
 
 namespace engine {
@@ -19,9 +25,31 @@ void setAudio(std::unique_ptr<Audio> a) {
     current() = a ? std::move(a) : std::make_unique<RecordingAudio>();
 }
 
+bool checkSoundFile(const std::string& file) {
+    const std::string path = assetPath(file);
+    std::string problem;
+    struct stat st;
+    if (file.empty() || ::stat(path.c_str(), &st) != 0) {
+        const int err = file.empty() ? ENOENT : errno;
+        if (err == ENOENT || err == ENOTDIR) problem = "missing sound: " + file;
+        else problem = "cannot read sound " + file + ": " + std::strerror(err);
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "missing sound: " + file + " (not a regular file)";
+    } else if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    } else {
+        const int err = errno;
+        problem = "cannot read sound " + file + ": " + std::strerror(err);
+    }
+    if (MissingAssets::instance().report("sound", file)) log("%s", problem.c_str());
+    return false;
+}
+
 void RecordingAudio::playMusic(const std::string& file, bool loop) {
     calls_.push_back({Director::instance().time(), loop ? "music-loop" : "music", file});
     musicPlaying_ = true;
+    checkSoundFile(file);
 }
 
 void RecordingAudio::stopMusic() {
@@ -31,6 +59,7 @@ void RecordingAudio::stopMusic() {
 
 void RecordingAudio::playEffect(const std::string& file) {
     calls_.push_back({Director::instance().time(), "effect", file});
+    checkSoundFile(file);
 }
 
 void RecordingAudio::stopAllEffects() {

@@ -20,7 +20,14 @@ public:
 Audio& audio();
 void setAudio(std::unique_ptr<Audio> a);
 
+// True when the sound is a readable regular file in the asset folder.
+// Otherwise it goes into the missing-asset report, with one log line the
+// first time it is reported.
+bool checkSoundFile(const std::string& file);
+
 // Keeps the ordered list of calls with their game time; opens no device.
+// Every file played is looked up, so a missing one is reported as the mixer
+// would report it; the call is recorded all the same.
 class RecordingAudio : public Audio {
 public:
     struct Call {

@@ -9,10 +9,10 @@
 namespace engine {
 
 namespace {
-void reportBadSound(const std::string& file, bool exists) {
-    if (!MissingAssets::instance().report("sound", file)) return;
-    if (exists) log("cannot decode sound %s: %s", file.c_str(), Mix_GetError());
-    else log("missing sound: %s", file.c_str());
+// A file that passed checkSoundFile and still could not be opened or decoded.
+void reportBadSound(const std::string& file, const char* what) {
+    if (MissingAssets::instance().report("sound", file))
+        log("cannot %s sound %s: %s", what, file.c_str(), Mix_GetError());
 }
 }  // namespace
 
@@ -45,16 +45,16 @@ MixerAudio::~MixerAudio() {
 
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     stopMusic();
-    std::string path = assetPath(file);
-    SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+    if (!checkSoundFile(file)) return;
+    SDL_RWops* rw = SDL_RWFromFile(assetPath(file).c_str(), "rb");
     if (!rw) {
-        reportBadSound(file, false);
+        reportBadSound(file, "open");
         return;
     }
     // Detected from the data; the reader stays open as long as the music lives.
     Mix_Music* m = Mix_LoadMUS_RW(rw, 1);
     if (!m) {
-        reportBadSound(file, true);
+        reportBadSound(file, "decode");
         return;
     }
     music_ = m;
@@ -73,9 +73,13 @@ void* MixerAudio::effect(const std::string& file) {
     std::string path = assetPath(file);
     auto it = effects_.find(path);
     if (it != effects_.end()) return it->second;
-    SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) reportBadSound(file, rw != nullptr);
+    // Failures are kept too: a bad file is tried once.
+    Mix_Chunk* chunk = nullptr;
+    if (checkSoundFile(file)) {
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk) reportBadSound(file, rw ? "decode" : "open");
+    }
     effects_.emplace(path, chunk);
     return chunk;
 }

@@ -33,6 +33,8 @@ Ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::s
     Ptr<MenuItemImage> item(new MenuItemImage);
     auto& cache = ImageCache::instance();
     item->normalFile_ = normal;
+    item->pressedFile_ = pressed;
+    item->disabledFile_ = disabled;
     item->normal_ = cache.get(normal);
     if (!pressed.empty()) item->pressed_ = pressed == normal ? item->normal_ : cache.get(pressed);
     if (!disabled.empty()) item->disabled_ = cache.get(disabled);
@@ -41,10 +43,10 @@ Ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::s
     return item;
 }
 
-const Image* MenuItemImage::currentImage() const {
-    if (!isEnabled() && disabled_) return disabled_.get();
-    if (isSelected() && pressed_) return pressed_.get();
-    return normal_.get();
+MenuItemImage::Shown MenuItemImage::shown() const {
+    if (!isEnabled() && disabled_) return {disabled_.get(), &disabledFile_};
+    if (isSelected() && pressed_) return {pressed_.get(), &pressedFile_};
+    return {normal_.get(), &normalFile_};
 }
 
 void MenuItemImage::draw(Canvas& canvas, const Transform& world, float opacity) const {
@@ -96,6 +98,11 @@ void MenuItemToggle::activate() {
 const std::string& MenuItemToggle::normalImageName() const {
     if (auto* i = selectedItem()) return i->normalImageName();
     return MenuItem::normalImageName();
+}
+
+const std::string& MenuItemToggle::currentImageName() const {
+    if (auto* i = selectedItem()) return i->currentImageName();
+    return MenuItem::currentImageName();
 }
 
 // ---- Menu ----

@@ -25,6 +25,8 @@ public:
     virtual void activate();
     // Image file shown in the normal state ("" when none).
     virtual const std::string& normalImageName() const;
+    // Image file drawn now: pressed, disabled or normal ("" when none).
+    virtual const std::string& currentImageName() const { return normalImageName(); }
 
 private:
     MenuCallback callback_;
@@ -39,11 +41,20 @@ public:
     static Ptr<MenuItemImage> create(const std::string& normal, const std::string& pressed,
                                      const std::string& disabled, MenuCallback cb = {});
     const std::string& normalImageName() const override { return normalFile_; }
-    const Image* currentImage() const;
+    const std::string& currentImageName() const override { return *shown().file; }
+    const Image* currentImage() const { return shown().image; }
     void draw(Canvas& canvas, const Transform& world, float opacity) const override;
 
 private:
-    std::string normalFile_;
+    // The disabled image while disabled, the pressed one while pressed, else
+    // the normal one; a pressed or disabled image that did not load gives way to the normal one.
+    struct Shown {
+        const Image* image;
+        const std::string* file;
+    };
+    Shown shown() const;
+
+    std::string normalFile_, pressedFile_, disabledFile_;
     std::shared_ptr<const Image> normal_, pressed_, disabled_;
 };
 
@@ -58,6 +69,7 @@ public:
     void setSelectedIndex(int i);
     MenuItem* selectedItem() const;
     const std::string& normalImageName() const override;
+    const std::string& currentImageName() const override;
 
 private:
     std::vector<Ptr<MenuItem>> items_;

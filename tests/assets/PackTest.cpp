@@ -252,7 +252,7 @@ TEST_F(PackMedia, EngineLoadsEveryParticleListWithItsTexture) {
 // 0.1 to 0.5 s, music exactly its listed length), no two alike, all loadable by the mixer.
 TEST_F(PackMedia, SoundsAreDistinctWavesOfTheRightLength) {
     ASSERT_TRUE(audioOpen) << Mix_GetError();
-    std::map<std::vector<unsigned char>, std::string> seen;
+    std::map<std::string, std::string> seen;  // file bytes -> name
     for (const Entry* e : entriesOf(Entry::Kind::Sound)) {
         SCOPED_TRACE(e->file);
         auto b = readAll(pack::path(e->file));
@@ -267,7 +267,7 @@ TEST_F(PackMedia, SoundsAreDistinctWavesOfTheRightLength) {
             EXPECT_GE(seconds, 0.099);
             EXPECT_LE(seconds, 0.501);
         }
-        auto [it, fresh] = seen.emplace(b, e->file);
+        auto [it, fresh] = seen.emplace(std::string(b.begin(), b.end()), e->file);
         EXPECT_TRUE(fresh) << "same data as " << it->second;
 
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(b.data(), static_cast<int>(b.size())), 1);

@@ -144,6 +144,88 @@ TEST_F(SceneDump, NodesCarryTheirStateAndScreenBoxes) {
     EXPECT_TRUE(json_is_false(at(it, "enabled")));
 }
 
+// An item's image is the one it draws at that moment.
+TEST_F(SceneDump, ItemsShowTheImageTheyDrawNow) {
+    struct Case {
+        const char* what;
+        const char* disabled;  // "" for none
+        const char* pressed;
+        bool enabled, selected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"normal", "c_coin.png", "c_home_p.png", true, false, "c_home.png"},
+        {"pressed", "c_coin.png", "c_home_p.png", true, true, "c_home_p.png"},
+        {"disabled", "c_coin.png", "c_home_p.png", false, false, "c_coin.png"},
+        {"disabled while pressed", "c_coin.png", "c_home_p.png", false, true, "c_coin.png"},
+        {"disabled without its image", "", "c_home_p.png", false, false, "c_home.png"},
+        {"pressed image missing", "", "no_such_pressed.png", true, true, "c_home.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = MenuItemImage::create("c_home.png", c.pressed, c.disabled);
+        item->setEnabled(c.enabled);
+        if (c.selected) item->selected();
+        Json j(desktop::dumpNode(*item));
+        EXPECT_STREQ(json_string_value(at(j.root, "image")), c.shown);
+    }
+
+    // A toggle shows what its current choice draws.
+    auto on = MenuItemImage::create("c_home.png", "c_home_p.png");
+    auto off = MenuItemImage::create("c_next.png", "c_next_p.png");
+    auto toggle = MenuItemToggle::create({on, off});
+    toggle->setSelectedIndex(1);
+    toggle->selected();
+    Json j(desktop::dumpNode(*toggle));
+    EXPECT_STREQ(json_string_value(at(j.root, "image")), "c_next_p.png");
+}
+
+// During a fade the outgoing scene is listed just under the one replacing it,
+// marked as leaving; once the fade ends it is gone.
+TEST_F(SceneDump, TheLeavingSceneIsListedWhileTheFadeRuns) {
+    struct Case {
+        const char* what;
+        bool covered;  // a scene under the one replaced
+    };
+    for (const Case c : {Case{"alone", false}, Case{"over a covered scene", true}}) {
+        SCOPED_TRACE(c.what);
+        auto& d = Director::instance();
+        d.reset();
+        std::vector<std::string> below;
+        if (c.covered) {
+            d.runWithScene(sceneWith(make<NamedLayer>("Home")).get());
+            d.pushScene(sceneWith(make<NamedLayer>("Old")).get());
+            below = {"Home"};
+        } else {
+            d.runWithScene(sceneWith(make<NamedLayer>("Old")).get());
+        }
+        d.replaceScene(sceneWith(make<NamedLayer>("New")).get(), 1.0);
+
+        // Class names in order, "+" marking a leaving scene.
+        auto listed = [&d] {
+            Json j(desktop::dumpScenes(d));
+            std::vector<std::string> out;
+            size_t n;
+            json_t* scene;
+            json_array_foreach(at(j.root, "scenes"), n, scene) {
+                json_t* leaving = at(scene, "leaving");
+                EXPECT_TRUE(!leaving || json_is_true(leaving));
+                out.push_back(std::string(json_string_value(at(scene, "class"))) + (leaving ? "+" : ""));
+            }
+            out.push_back(json_is_true(at(j.root, "fading")) ? "fading" : "still");
+            return out;
+        };
+        std::vector<std::string> during = below, after = below;
+        during.insert(during.end(), {"Old+", "New", "fading"});
+        after.insert(after.end(), {"New", "still"});
+        EXPECT_EQ(listed(), during);
+        harness.frames(30);
+        EXPECT_EQ(listed(), during);
+        harness.frames(31);
+        EXPECT_EQ(listed(), after);
+    }
+}
+
 TEST_F(SceneDump, RunningActionsAreCounted) {
     auto layer = make<NamedLayer>("Test");
     Json before(desktop::dumpNode(*layer));

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "desktop/ScriptRunner.h"
+#include "engine/core/Log.h"
 
 using desktop::CommandSource;
 using desktop::ListSource;
@@ -21,6 +22,8 @@ public:
     int frame = 0;
     std::vector<std::string> events;
     std::string shotError;
+    bool away = false;
+    int leaveAtFrame = -1;  // the app leaves by itself from this frame on (a minimised window)
 
     void note(const std::string& what) { events.push_back(std::to_string(frame) + " " + what); }
     static std::string pt(engine::Point p) {
@@ -32,8 +35,15 @@ public:
     void touchMove(engine::Point p) override { note("move " + pt(p)); }
     void touchUp(engine::Point p) override { note("up " + pt(p)); }
     void back() override { note("back"); }
-    void background() override { note("background"); }
-    void foreground() override { note("foreground"); }
+    void background() override {
+        note("background");
+        away = true;
+    }
+    void foreground() override {
+        note("foreground");
+        away = false;
+    }
+    bool inBackground() const override { return away || (leaveAtFrame >= 0 && frame >= leaveAtFrame); }
     void host(const std::string& json) override { note("host " + json); }
     std::string shot(const std::string& name) override {
         note("shot " + name);
@@ -85,6 +95,46 @@ TEST(ScriptRunner, DragOfNoTimeIsPressMoveRelease) {
     play("drag 1 1 5 5 0\n", r);
     std::vector<std::string> want = {"0 down 1,1", "0 move 5,5", "0 up 5,5"};
     EXPECT_EQ(r.target.events, want);
+}
+
+// In the background every touch and key command is dropped with one line
+// naming it; a drag still takes its time. Back in the foreground input flows again.
+TEST(ScriptRunner, InputInTheBackgroundIsDroppedWithOneLineEach) {
+    struct Case {
+        const char* command;
+        const char* name;
+        int frames;  // how long the command takes
+    };
+    const Case cases[] = {
+        {"tap 1 2", "tap", 0},   {"down 1 2", "down", 0}, {"move 1 2", "move", 0},
+        {"up 1 2", "up", 0},     {"back", "back", 0},     {"drag 0 0 40 20 0.0667", "drag", 4},
+        {"drag 1 1 5 5 0", "drag", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        engine::LogCapture log;
+        Played r;
+        play(std::string("background\n") + c.command + "\nforeground\ntap 7 8\n", r);
+        const std::string at = std::to_string(c.frames);
+        std::vector<std::string> want = {"0 background", at + " foreground", at + " down 7,8",
+                                         at + " up 7,8"};
+        EXPECT_EQ(r.target.events, want);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{std::string("t.txt:2: ") + c.name +
+                                                        " dropped: the game is in the background"});
+    }
+}
+
+// The app leaving during a drag (a minimised window) drops the rest of it,
+// and the script goes on at the frame the drag would have ended.
+TEST(ScriptRunner, LeavingMidDragDropsTheRestAndKeepsItsEnd) {
+    engine::LogCapture log;
+    Played r;
+    r.target.leaveAtFrame = 2;
+    play("drag 0 0 40 20 0.0667\nhost {}\n", r);
+    std::vector<std::string> want = {"0 down 0,0", "1 move 10,5", "4 host {}"};
+    EXPECT_EQ(r.target.events, want);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "t.txt:1: rest of drag dropped: the game is in the background"});
 }
 
 TEST(ScriptRunner, QuitEndsBeforeLaterLines) {

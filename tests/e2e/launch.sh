@@ -6,7 +6,9 @@ source "$(dirname "$0")/lib/common.bash" "$@"
 run_script "# splash, fade, Home
 wait 0.5
 dump $tmp/splash.json
-wait 2.0
+wait 0.7
+dump $tmp/fade.json
+wait 1.3
 dump $tmp/home.json
 dump -
 setting coin
@@ -16,6 +18,9 @@ expect_status 0
 [ "$(top_class "$tmp/splash.json")" = SplashScene ] || fail "splash not first: $(top_class "$tmp/splash.json")"
 [ "$(top_class "$tmp/home.json")" = Home ] || fail "Home not on top after 2.5 s"
 grep -q '"scenes":\[{"class":"Home","root":{"kind":"layer"' "$tmp/home.json" || fail "one Home layer expected"
+# During the fade the splash is listed as leaving, under Home.
+grep -q '"scenes":\[{"class":"SplashScene","leaving":true,.*"class":"Home","root"' "$tmp/fade.json" ||
+  fail "the fade's dump: $(head -c 200 "$tmp/fade.json")"
 
 # Standard output: the dump and the two setting lines, one JSON text each.
 [ "$(wc -l <"$tmp/out")" -eq 3 ] || fail "three answer lines expected: $(cat "$tmp/out")"
@@ -40,4 +45,6 @@ expect_status 0
 contains "$tmp/out" '"class":"Home"'
 contains "$tmp/err" "missing assets:"
 grep -qx '  Splash.png' "$tmp/err" || fail "Splash.png not listed as missing"
+grep -qx '  m_bg.mp3' "$tmp/err" || fail "Home's music not listed as missing"
+grep -qx 'missing sound: m_bg.mp3' "$tmp/err" || fail "no log line for the missing music"
 echo ok

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Background stops game time; malformed host JSON is reported and play goes on;
-# the exit dialog's "yes" ends the program with status 0 before later lines.
+# Background stops game time and keeps input from the game; malformed host
+# JSON is reported and play goes on; the exit dialog's "yes" ends the program
+# with status 0 before later lines.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.bash" "$@"
 
@@ -19,6 +20,27 @@ expect_status 0
 [ "$(top_class "$tmp/b.json")" = SplashScene ] || fail "splash left too early"
 [ "$(top_class "$tmp/c.json")" = Home ] || fail "Home expected after the splash"
 grep -q '^error: on line 1:' "$tmp/err" || fail "malformed host JSON not reported: $(cat "$tmp/err")"
+
+# In the background no touch or key reaches the game: neither the exit dialog
+# nor "rate us" answers, and each dropped command is named on standard error.
+# A finger down when the app leaves is cancelled: its later release fires nothing.
+run_script "wait 3
+background
+back
+tap 128 90
+foreground
+wait 0.5
+dump $tmp/home.json
+down 128 90
+background
+foreground
+up 128 90
+wait 0.5" --host-log "$tmp/host.log"
+expect_status 0
+lacks "$tmp/host.log" rateUs
+grep -q '"image":"e_overlay.png"[^}]*"visible":false' "$tmp/home.json" || fail "exit dialog opened in the background"
+contains "$tmp/err" "script.txt:3: back dropped: the game is in the background"
+contains "$tmp/err" "script.txt:4: tap dropped: the game is in the background"
 
 # Home's exit dialog: the back key opens it, "yes" at (443, 148) ends the game.
 run_script "wait 3

@@ -1,5 +1,9 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "MediaFixture.h"
 #include "engine/media/Audio.h"
@@ -88,6 +92,56 @@ TEST_F(AudioTest, MixerPlaysGoodFilesAndLogsBadOnesOnce) {
     mixer->stopMusic();
     EXPECT_FALSE(mixer->isMusicPlaying());
     mixer->stopAllEffects();
+}
+
+// A sound that is not a readable regular file in the asset folder goes into
+// the missing-asset report with one log line, whichever engine plays it; the
+// recording engine still records every call.
+TEST_F(AudioTest, UnplayableSoundFilesAreReportedOnceByEitherEngine) {
+    writeBytes("m_tone.mp3", wavBytes(2205));
+    std::filesystem::create_directory(path("m_folder.mp3"));
+    std::filesystem::create_symlink("m_loop.mp3", path("m_loop.mp3"));  // a link to itself
+    struct Case {
+        std::string file;
+        std::string line;  // "" for a file that plays
+    };
+    std::vector<Case> cases = {
+        {"m_tone.mp3", ""},
+        {"m_absent.mp3", "missing sound: m_absent.mp3"},
+        {"m_tone.mp3/m_inner.mp3", "missing sound: m_tone.mp3/m_inner.mp3"},
+        {"m_folder.mp3", "missing sound: m_folder.mp3 (not a regular file)"},
+        {"m_loop.mp3", "cannot read sound m_loop.mp3: Too many levels of symbolic links"},
+    };
+    if (geteuid() != 0) {  // permissions do not stop the superuser
+        writeBytes("m_locked.mp3", wavBytes(2205));
+        chmod(path("m_locked.mp3").c_str(), 0);
+        cases.push_back({"m_locked.mp3", "cannot read sound m_locked.mp3: Permission denied"});
+    }
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<std::pair<const char*, std::unique_ptr<engine::Audio>>> engines;
+    engines.emplace_back("recording", std::make_unique<RecordingAudio>());
+    if (auto mixer = engine::MixerAudio::open()) engines.emplace_back("mixer", std::move(mixer));
+    for (auto& [name, audio] : engines) {
+        SCOPED_TRACE(name);
+        engine::MissingAssets::instance().clear();
+        h.log().clear();
+        std::vector<std::string> wantLines, wantMissing;
+        for (const Case& c : cases) {
+            audio->playEffect(c.file);
+            audio->playEffect(c.file);
+            audio->playMusic(c.file, true);
+            audio->stopMusic();
+            if (c.line.empty()) continue;
+            wantLines.push_back(c.line);
+            wantMissing.push_back(c.file);
+        }
+        EXPECT_EQ(h.logLines(), wantLines);
+        EXPECT_EQ(engine::MissingAssets::instance().names(), wantMissing);
+        if (auto* rec = dynamic_cast<RecordingAudio*>(audio.get())) {
+            EXPECT_EQ(rec->calls().size(), 4 * cases.size());
+        }
+    }
 }
 
 }  // namespace

@@ -306,7 +306,9 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
         std::mt19937 rng(seed);
         std::vector<Op> ops;
         for (int i = 0; i < kOps; ++i) {
-            std::string key = "k" + std::to_string(rng() % 40);
+            // Appended rather than "k" + ...: GCC 12 at -O3 warns falsely on the latter.
+            std::string key = "k";
+            key += std::to_string(rng() % 40);
             if (rng() % 3 == 0) ops.push_back({key, std::string(rng() % 5000, char('a' + rng() % 26))});
             else ops.push_back({key, int(rng())});
         }

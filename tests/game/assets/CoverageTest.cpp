@@ -46,7 +46,7 @@ class AssetCoverage : public testing_support::GameFixture {};
 TEST_F(AssetCoverage, EveryNameTheScenesAskForIsInThePack) {
     engine::ImageCache::instance().clear();
     engine::MissingAssets::instance().clear();
-    std::vector<std::string> misses;
+    std::set<std::string> misses;  // a miss found both ways below is listed once
     std::set<std::string> soundsChecked;
     for (const SceneRow& row : kScenes) {
         director().reset();
@@ -59,12 +59,13 @@ TEST_F(AssetCoverage, EveryNameTheScenesAskForIsInThePack) {
         ASSERT_EQ(runningClass(), row.name) << "the table names the wrong scene";
         advance(kRunSeconds);
         const auto& names = engine::MissingAssets::instance().names();
-        for (size_t i = before; i < names.size(); ++i) misses.push_back(std::string(row.name) + ": " + names[i]);
-        // Sound calls are only recorded here, so look their files up directly.
+        for (size_t i = before; i < names.size(); ++i) misses.insert(std::string(row.name) + ": " + names[i]);
+        // Sound files are also looked up directly, so this check does not rest
+        // on the audio engine's own report.
         for (const auto& call : audio().calls()) {
             if (call.file.empty() || !soundsChecked.insert(call.file).second) continue;
             if (!std::filesystem::exists(engine::assetPath(call.file)))
-                misses.push_back(std::string(row.name) + ": " + call.file);
+                misses.insert(std::string(row.name) + ": " + call.file);
         }
     }
     director().reset();
