@@ -15,11 +15,13 @@ else
   files=("$@")
 fi
 [ "${#files[@]}" -gt 0 ] || exit 0
-listed="$(awk '!/^[[:space:]]*#/ && NF >= 2 { print $2 }' "$manifest")"
-grep -ohE '"[A-Za-z0-9_]+\.(png|PNG|jpg|mp3|plist|ttf|otf)"' "${files[@]}" | tr -d '"' | sort -u |
-while read -r name; do
+# The second word of each line; a quoted name keeps its blanks.
+listed="$(sed -nE '/^[[:space:]]*#/d; s/^[[:space:]]*[a-z]+[[:space:]]+("([^"]+)"|([^[:space:]]+)).*/\2\3/p' "$manifest")"
+grep -ohE '"[A-Za-z0-9_][A-Za-z0-9_ ]*\.(png|PNG|jpg|mp3|plist|ttf|otf)"' "${files[@]}" | tr -d '"' | sort -u |
+while IFS= read -r name; do
   grep -qxF "$name" <<<"$listed" && continue
   case "$name" in
+    *" "*.png|*" "*.PNG|*" "*.jpg) echo "image \"$name\" 100 100 #c0c0c0" ;;
     *.png|*.PNG|*.jpg) echo "image $name 100 100 #c0c0c0" ;;
     *.ttf|*.otf)       echo "font $name" ;;
     *.plist)           echo "particles $name sparkle" ;;

@@ -102,11 +102,37 @@ inline bool parseBox(const std::string& s, Box& box) {
     return true;
 }
 
-// A file name the game can load and the generator can safely write: no folders.
+// A file name the game can load and the generator can safely write: no
+// folders, no control characters; inner blanks are allowed (some of the
+// game's names have them), leading and trailing ones are not.
 inline bool plainFileName(const std::string& f) {
-    if (f.empty() || f == "." || f == ".." || f[0] == '.') return false;
+    if (f.empty() || f == "." || f == ".." || f[0] == '.' || f[0] == ' ' || f.back() == ' ') return false;
     for (char c : f)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x21) return false;
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+// Splits a line at blanks; "a quoted word" keeps its blanks. An unclosed
+// quote makes the line unreadable (false).
+inline bool splitWords(const std::string& line, std::vector<std::string>& words) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return false;
+            words.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        size_t end = line.find_first_of(" \t", i);
+        if (end == std::string::npos) end = line.size();
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
     return true;
 }
 
@@ -155,14 +181,15 @@ inline Manifest parseManifest(std::istream& in) {
             continue;
         }
         std::vector<std::string> t;
-        std::stringstream ss(line);
-        for (std::string w; ss >> w;) t.push_back(w);
+        const bool split = detail::splitWords(line, t);
 
         Entry e;
         e.line = lineNo;
         e.section = section;
         std::string err;
-        if (t.size() < 2) {
+        if (!split) {
+            err = "unclosed quote";
+        } else if (t.size() < 2) {
             err = "expected <kind> <file> ...";
         } else {
             e.file = t[1];

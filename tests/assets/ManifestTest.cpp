@@ -28,9 +28,12 @@ TEST(AssetManifest, ReadsEveryKindWithItsOptions) {
         "font f_DalelandsUncialCondensed.otf\n"
         "particles p_done.plist sparkle\n"
         "sound m_click.mp3\n"
-        "sound m_bg.mp3 2.0\n");
+        "sound m_bg.mp3 2.0\n"
+        "image \"vidor izu logo.png\" 220 220 #3a86ff ellipse\n");
     ASSERT_TRUE(m.errors.empty()) << m.errors.front();
-    ASSERT_EQ(m.entries.size(), 7u);
+    ASSERT_EQ(m.entries.size(), 8u);
+    EXPECT_EQ(m.entries[7].file, "vidor izu logo.png");
+    EXPECT_EQ(m.entries[7].width, 220);
     const Entry& icon = m.entries[1];
     EXPECT_EQ(icon.kind, Entry::Kind::Image);
     EXPECT_EQ(icon.section, "Home");
@@ -74,6 +77,9 @@ TEST(AssetManifest, RejectsFaultyLines) {
         "sound m.mp3 1 2",
         "picture a.png",
         "sound",
+        "image \"a b.png 10 10 #ffffff",           // unclosed quote
+        "image \" a.png\" 10 10 #ffffff",          // leading blank
+        "image \"a\tb.png\" 10 10 #ffffff",        // control character
     };
     for (const char* line : bad) {
         auto m = parse(line);

@@ -60,7 +60,7 @@ TEST(AssetPack, PackHoldsExactlyTheListedFiles) {
 // Every literal asset name in the game's sources must be in the pack; names
 // built at run time ("p1_mud_" + i) are covered by the scene sections instead.
 TEST(AssetPack, EveryAssetNamedInGameSourcesIsListed) {
-    const std::regex name("\"([A-Za-z0-9_]+\\.(png|PNG|jpg|mp3|plist|ttf|otf))\"");
+    const std::regex name("\"([A-Za-z0-9_][A-Za-z0-9_ ]*\\.(png|PNG|jpg|mp3|plist|ttf|otf))\"");
     std::map<std::string, std::string> used;  // name -> first source file
     for (const auto& de : fs::recursive_directory_iterator(std::string(TEST_SOURCE_DIR) + "/game")) {
         auto ext = de.path().extension();
