@@ -28,14 +28,15 @@ constexpr const char* kClick = "m_click.mp3";
 }  // namespace
 
 // arrow position, arrow images, coin plate, coin particle at the plate,
-// back key stops effects, back key cleans up, arrow hides first, back-menu sound
+// back key stops effects, back key cleans up, arrow hides first, back-menu sound,
+// z-orders of the flying coin, coin plate, coin particle and counter (when not 50, 50, 50, 55)
 const FrameStyle kActivityFrames[8] = {
     {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
     {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
     {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
-    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
+    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick, {250, 253, 251, 255}},
     {{1008, 120}, kArrow, kArrowPressed, {898, 590}, true, false, true, true, "click.mp3"},
-    {{978, 540}, kArrow, kArrow, {548, 590}, false, true, true, true, kClick},
+    {{978, 540}, kArrow, kArrow, {548, 590}, false, true, true, true, kClick, {251, 250, 250, 255}},
     {{978, 540}, kArrow, kArrow, {548, 590}, false, true, true, true, kClick},
     {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
 };
@@ -48,10 +49,11 @@ const Point kPopupWaiting{548, 920};
 constexpr int kPopupMenuZ = 500;                    // within the popup
 constexpr int kArrowMenuZ = 25;
 const FrameNode kSceneDoneNode{"p_scene_done.plist", 50};
-const FrameNode kFlyingCoinNode{"c_coin.png", 50};
-const FrameNode kCoinPlateNode{"c_coin_menu.png", 50};
-const FrameNode kCoinParticleNode{"p_coin.plist", 50};
-const FrameNode kCoinLabelNode{"f_DalelandsUncialCondensed.otf", 55};
+// The coin nodes' z-orders are in the activity's row.
+constexpr const char* kFlyingCoinFile = "c_coin.png";
+constexpr const char* kCoinPlateFile = "c_coin_menu.png";
+constexpr const char* kCoinParticleFile = "p_coin.plist";
+constexpr const char* kCoinFont = "f_DalelandsUncialCondensed.otf";
 constexpr float kCoinFontSize = 32;
 const Point kCoinLabelOffset{25, -2};  // from the coin plate
 
@@ -122,7 +124,8 @@ void ActivityFrame::buildPopupAndArrow() {
     nextArrow->setVisible(false);
     nextArrow->runAction(repeatForever(sequence({moveBy(kArrowSwingTime, kArrowSwing),
                                                  moveBy(kArrowSwingTime, Point{-kArrowSwing.x, 0})})));
-    auto arrowMenu = Menu::create({arrow});
+    auto menu = Menu::create({arrow});
+    arrowMenu = menu.get();
     arrowMenu->setPosition(0, 0);
     owner_.addChild(arrowMenu, kArrowMenuZ);
 
@@ -133,28 +136,34 @@ void ActivityFrame::buildPopupAndArrow() {
 void ActivityFrame::buildCoinNodes() {
     require(Built::PopupAndArrow, "buildCoinNodes()");
     sceneDoneParticle = addStoppedParticles(&owner_, {kSceneDoneNode.file, centerPos, kSceneDoneNode.z});
-    flyingCoin = addSprite(&owner_, {kFlyingCoinNode.file, centerPos, kFlyingCoinNode.z});
+    const CoinZ& z = style_.coinZ;
+    flyingCoin = addSprite(&owner_, {kFlyingCoinFile, centerPos, z.flyingCoin});
     flyingCoin->setVisible(false);
-    coinPlate = addSprite(&owner_, {kCoinPlateNode.file, style_.coinPlatePos, kCoinPlateNode.z});
+    coinPlate = addSprite(&owner_, {kCoinPlateFile, style_.coinPlatePos, z.plate});
     Point coinParticlePos = style_.coinParticleAtPlate ? style_.coinPlatePos : centerPos;
-    coinParticle = addStoppedParticles(&owner_, {kCoinParticleNode.file, coinParticlePos, kCoinParticleNode.z});
+    coinParticle = addStoppedParticles(&owner_, {kCoinParticleFile, coinParticlePos, z.particle});
 
-    auto label = Label::create(std::to_string(coinCount), kCoinLabelNode.file, kCoinFontSize);
+    auto label = Label::create(std::to_string(coinCount), kCoinFont, kCoinFontSize);
     coinLabel = label.get();
     coinLabel->setPosition(style_.coinPlatePos + kCoinLabelOffset);
     coinLabel->setTextColor(Color3::black());
-    owner_.addChild(coinLabel, kCoinLabelNode.z);
+    owner_.addChild(coinLabel, z.label);
     built_ = Built::CoinNodes;
 }
 
 void ActivityFrame::reward(int amount) {
     require(Built::CoinNodes, "reward()");
     coinCount = addCoins(coinCount, amount);
-    // Every reward flies from the centre, also after the coin landed at the counter.
-    flyingCoin->setPosition(centerPos);
-    MyClass::coins(flyingCoin, coinLabel, coinCount);
+    flyCoin(coinCount);
     keys::coin.set(coinCount);
     coinCount = keys::coin.get();
+}
+
+void ActivityFrame::flyCoin(int total) {
+    require(Built::CoinNodes, "flyCoin()");
+    // Every reward flies from the centre, also after the coin landed at the counter.
+    flyingCoin->setPosition(centerPos);
+    MyClass::coins(flyingCoin, coinLabel, total);
 }
 
 void ActivityFrame::showNextArrow() {

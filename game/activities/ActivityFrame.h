@@ -11,12 +11,18 @@
 
 namespace engine {
 class Label;
+class Menu;
 class MenuItem;
 class MenuItemImage;
 class ParticleSystem;
 class Sprite;
 struct Touch;
 }  // namespace engine
+
+// z-orders of the coin nodes among the scene's children.
+struct CoinZ {
+    int flyingCoin = 50, plate = 50, particle = 50, label = 55;
+};
 
 // How one activity's frame differs from the others.
 struct FrameStyle {
@@ -29,6 +35,7 @@ struct FrameStyle {
     bool cleanupOnBack;
     bool hideArrowFirst;       // the arrow hides before the celebration starts
     const char* backMenuSound;
+    CoinZ coinZ = {};
 };
 
 // Index 0 is Play1 ... 7 is Play8.
@@ -60,6 +67,8 @@ public:
     // A step pays coins: stored at once, the counter updates when the coin
     // lands. The total stays within the int range.
     void reward(int amount);
+    // The coin flies from the centre to the counter, which then shows `total`.
+    void flyCoin(int total);
     void showNextArrow();
 
     void MenuCloseCallback(engine::MenuItem* item);
@@ -82,6 +91,7 @@ public:
     engine::MenuItemImage* nextButton = nullptr;
     engine::MenuItemImage* moreButton = nullptr;
     engine::MenuItemImage* nextArrow = nullptr;
+    engine::Menu* arrowMenu = nullptr;  // activities add their page buttons here
     engine::ParticleSystem* sceneDoneParticle = nullptr;
     engine::Sprite* flyingCoin = nullptr;
     engine::Sprite* coinPlate = nullptr;

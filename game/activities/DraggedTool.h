@@ -39,6 +39,9 @@ public:
     void goHome(std::function<void()> arrived = {});
     // The job is done: no longer held, and the lock opens at once.
     void finish();
+    // Dropped where it belongs: no longer held; the lock stays closed until
+    // whatever the drop starts has finished.
+    void drop() { held_ = false; }
     // Leaves: waits, moves to `exit` over `time`, then `gone` runs.
     void leave(double wait, engine::Point exit, double time, std::function<void()> gone = {});
 

@@ -26,7 +26,6 @@ public:
 
 using Play2 = PendingActivity<2>;
 using Play3 = PendingActivity<3>;
-using Play4 = PendingActivity<4>;
 using Play5 = PendingActivity<5>;
 using Play6 = PendingActivity<6>;
 using Play7 = PendingActivity<7>;

@@ -1,0 +1,38 @@
+#include "game/activities/CoinCheck.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "game/activities/ActivityFrame.h"
+#include "game/activities/CoinStore.h"
+#include "game/app/SettingsKeys.h"
+#include "game/common/Coins.h"
+
+void CoinCheck::start() {
+    frame_.coinCount = keys::coin.get();
+    shownCoins = frame_.coinCount;
+    owner_.schedule([this](float dt) { coinCollect(dt); }, "coinCollect", kInterval);
+}
+
+void CoinCheck::coinCollect(float) {
+    int& coins = frame_.coinCount;
+    if (paysReward_ && keys::reward.get() == 1) {
+        engine::log(">> lakdsjfklsjdfsdf lakdsjfklsjdfsdf");
+        coins = addCoins(keys::coin.get(), kVideoReward);
+        frame_.flyCoin(coins);
+        // The coins and the cleared flag go to the store together, so the
+        // video is never paid twice nor lost.
+        coinstore::write({{keys::coin.name, coins}, {keys::reward.name, 0}});
+    }
+    const int winnings = keys::COINS.get();
+    if (winnings != 0 || keys::coin.get() != coins) {
+        coinstore::write({{keys::coin.name, addCoins(coins, winnings)}, {keys::COINS.name, 0}});
+    }
+    coins = keys::coin.get();
+    if (coins != shownCoins) {
+        shownCoins = coins;
+        frame_.coinLabel->setString(std::to_string(coins));
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/core/Geometry.h"
+#include "game/activities/ActivityFrame.h"
+#include "game/activities/Catalogue.h"
+#include "game/activities/DraggedTool.h"
+#include "game/activities/ItemStore.h"
+#include "game/activities/Litter.h"
+#include "game/activities/Praise.h"
+#include "game/activities/RubPatches.h"
+#include "game/app/SceneFactory.h"
+
+namespace engine {
+class MenuItem;
+class ParticleSystem;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+// The fourth activity: litter into the dustbin, the towel over five stains,
+// then decorating the table from two tabs of items, some of them bought
+// with coins.
+class Play4 : public SceneFactory<Play4> {
+public:
+    static constexpr int kTrash = 7, kMud = 5, kTabs = 2;
+
+    Play4();
+    const char* className() const override { return "Play4"; }
+    bool init() override;
+
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    // The next arrow and the two page buttons.
+    void MenuCloseCallback(engine::MenuItem* sender);
+
+    ActivityFrame frame;
+    ItemStore store;
+    Catalogue catalogue;
+    Litter litter;
+    DraggedTool towelTool;
+    RubPatches mudPatches;
+    Praise praise;
+
+    bool towelStage = false, towelDone = false;
+    int rubbedSpot = 0;
+    int chosenDecoration = 0, chosenTable = 0;
+    bool decorationChosen = false, tableChosen = false;
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* dustbinFront = nullptr;
+    engine::Sprite* dustbinBack = nullptr;
+    engine::Sprite* table = nullptr;
+    engine::Sprite* panelBar = nullptr;
+    engine::Sprite* trashItems[kTrash] = {};
+    engine::Sprite* towel = nullptr;
+    engine::Sprite* mudSpots[kMud] = {};
+    engine::Sprite* tableDisplay = nullptr;
+    engine::Sprite* decorationDisplay = nullptr;
+    engine::Sprite* flyingItem = nullptr;
+    engine::ParticleSystem* sparkle = nullptr;
+
+private:
+    void binned(int piece);
+    void beginMudStage();
+    void rubMud(engine::Point finger);
+    void choose(int group, int item);
+    void chosen(int group);
+};
