@@ -7,6 +7,7 @@
 #include <jansson.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -122,6 +123,10 @@ public:
             json_decref(root);
         }
         return names;
+    }
+    int countHost(const std::string& name) const {
+        auto m = hostMessages();
+        return int(std::count(m.begin(), m.end(), name));
     }
     RecordingGameHost& host() { return host_; }
 

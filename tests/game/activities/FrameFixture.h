@@ -28,10 +28,6 @@ public:
         auto e = effects();
         return int(std::count(e.begin(), e.end(), effect));
     }
-    int countHost(const std::string& name) const {
-        auto m = hostMessages();
-        return int(std::count(m.begin(), m.end(), name));
-    }
 
     // Taps a menu item (the next arrow, a popup button) where it stands now.
     void tapButton(engine::MenuItem* item) {

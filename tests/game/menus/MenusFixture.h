@@ -54,7 +54,6 @@ public:
         return int(std::count(list.begin(), list.end(), what));
     }
     int countEffect(const std::string& file) const { return count(effects(), file); }
-    int countHost(const std::string& name) const { return count(hostMessages(), name); }
     int countLog(const std::string& line) { return log().count(line); }
     // "character" as stored, or -100 when it was never written.
     int storedCharacter() { return settings().has("character") ? settings().getInt("character") : -100; }
