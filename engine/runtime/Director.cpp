@@ -34,8 +34,11 @@ std::vector<std::pair<Ptr<Node>, Ptr<L>>> listenersOf(Scene* s, Get get) {
 }  // namespace
 
 Director& Director::instance() {
-    static Director d;
-    return d;
+    // Made on first use and never destroyed: a node released while the process
+    // ends, by whatever static held it and in whatever order, still finds the
+    // scheduler it leaves. The instance stays reachable, so it is not a leak.
+    static Director* const d = new Director;
+    return *d;
 }
 
 Point Director::windowToDesign(Point px) const {

@@ -80,8 +80,6 @@ private:
     void leave(Scene* s);
     void dropTouch();
 
-    // Declared first so it outlives the scenes: nodes leave it as they die,
-    // also when the process ends with scenes still on the stack.
     Scheduler scheduler_;
     Size design_ = kDesignSize;
     Size frame_ = kDesignSize;
