@@ -56,28 +56,27 @@ void Director::leave(Scene* s) {
     s->cleanup();
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Ptr<Scene> scene) {
     if (!scene) return;
     if (!stack_.empty()) {
-        replaceScene(scene);
+        replaceScene(std::move(scene));
         return;
     }
     ended_ = false;
-    stack_.push_back(Ptr<Scene>(scene));
+    stack_.push_back(scene);
     enter(scene);
 }
 
-void Director::replaceScene(Scene* scene, double fadeSeconds) {
+void Director::replaceScene(Ptr<Scene> scene, double fadeSeconds) {
     if (!scene) return;
     if (stack_.empty()) {
-        runWithScene(scene);
+        runWithScene(std::move(scene));
         return;
     }
     // A replace during a fade ends that fade first: the later request wins.
     if (outgoing_) finishFade();
-    Ptr<Scene> keep(scene);
     Ptr<Scene> old = stack_.back();
-    stack_.back() = keep;
+    stack_.back() = scene;
     dropTouch();
     enter(scene);
     if (fadeSeconds > 0) {
@@ -90,16 +89,16 @@ void Director::replaceScene(Scene* scene, double fadeSeconds) {
     }
 }
 
-void Director::pushScene(Scene* scene) {
+void Director::pushScene(Ptr<Scene> scene) {
     if (!scene) return;
     if (stack_.empty()) {
-        runWithScene(scene);
+        runWithScene(std::move(scene));
         return;
     }
     if (outgoing_) finishFade();
     dropTouch();
     stack_.back()->setSuspended(true);
-    stack_.push_back(Ptr<Scene>(scene));
+    stack_.push_back(scene);
     enter(scene);
 }
 

@@ -38,9 +38,10 @@ public:
     // for during a frame counts from the next one). A replace during a fade
     // ends that fade first. A pushed scene covers and pauses the one below
     // until it is popped; popping the last scene is ignored.
-    void runWithScene(Scene* scene);
-    void replaceScene(Scene* scene, double fadeSeconds = 0);
-    void pushScene(Scene* scene);
+    // Scenes come in as Ptr; the stack keeps a reference to each.
+    void runWithScene(Ptr<Scene> scene);
+    void replaceScene(Ptr<Scene> scene, double fadeSeconds = 0);
+    void pushScene(Ptr<Scene> scene);
     void popScene();
     Scene* runningScene() const;  // the top of the stack (the incoming one during a fade)
     const std::vector<Ptr<Scene>>& sceneStack() const { return stack_; }

@@ -74,9 +74,9 @@ public:
     int tag() const { return tag_; }
 
     // Children, kept in drawing order: by z, ties in insertion order.
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
+    void addChild(Ptr<Node> child);
+    void addChild(Ptr<Node> child, int z);
+    void addChild(Ptr<Node> child, int z, int tag);
     void removeChild(Node* child, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
