@@ -86,6 +86,7 @@ void Director::replaceScene(Ptr<Scene> scene, double fadeSeconds) {
         fadeStartFrame_ = frame_count_;
     } else {
         leave(old);
+        retire(std::move(old));
     }
 }
 
@@ -113,6 +114,7 @@ void Director::popScene() {
     stack_.pop_back();
     leave(top);
     stack_.back()->setSuspended(false);
+    retire(std::move(top));
 }
 
 Scene* Director::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
@@ -125,13 +127,32 @@ double Director::fadeProgress() const {
 void Director::finishFade() {
     Ptr<Scene> old = outgoing_;
     outgoing_ = nullptr;
-    if (old) leave(old);
+    if (!old) return;
+    leave(old);
+    retire(std::move(old));
+}
+
+// ---- deferred release ----
+
+Director::DispatchScope::DispatchScope(Director& d) : d_(d) { ++d_.dispatchDepth_; }
+
+Director::DispatchScope::~DispatchScope() {
+    if (--d_.dispatchDepth_ > 0) return;
+    // Taken out first: the scenes' destructors run with the list empty.
+    std::vector<Ptr<Scene>> released = std::move(d_.retired_);
+    d_.retired_.clear();
+}
+
+void Director::retire(Ptr<Scene> scene) {
+    // Outside a dispatch the scene goes with the last reference, here.
+    if (dispatchDepth_ > 0) retired_.push_back(std::move(scene));
 }
 
 // ---- frame loop ----
 
 void Director::step(double dt) {
     if (stopped_ || ended_) return;
+    DispatchScope scope(*this);
     ++frame_count_;
     time_ += dt;
     scheduler_.tick(dt, frame_count_);
@@ -151,19 +172,19 @@ void Director::end() {
         Ptr<Scene> top = stack_.back();
         stack_.pop_back();
         leave(top);
+        retire(std::move(top));
     }
     if (onEnd_) onEnd_();
 }
 
 void Director::reset() {
     dropTouch();
-    Ptr<Scene> old = outgoing_;
-    outgoing_ = nullptr;
-    if (old) leave(old);
+    finishFade();
     while (!stack_.empty()) {
         Ptr<Scene> top = stack_.back();
         stack_.pop_back();
         leave(top);
+        retire(std::move(top));
     }
     scheduler_.clear();
     design_ = kDesignSize;
@@ -184,6 +205,7 @@ void Director::dropTouch() {
 }
 
 void Director::touchBegan(Point p) {
+    DispatchScope scope(*this);
     dropTouch();
     if (outgoing_ || stack_.empty()) return;
     touch_ = {p, p, p};
@@ -203,6 +225,7 @@ void Director::touchBegan(Point p) {
 
 void Director::touchMoved(Point p) {
     if (outgoing_ || !touchDown_) return;
+    DispatchScope scope(*this);
     touch_.previous = touch_.location;
     touch_.location = p;
     // A handler may end the touch (a scene change drops the claims), so each
@@ -215,6 +238,7 @@ void Director::touchMoved(Point p) {
 
 void Director::touchEnded(Point p) {
     if (outgoing_ || !touchDown_) return;
+    DispatchScope scope(*this);
     touch_.previous = touch_.location;
     touch_.location = p;
     auto claims = std::move(claims_);
@@ -225,6 +249,7 @@ void Director::touchEnded(Point p) {
 
 void Director::touchCancelled(Point p) {
     if (outgoing_ || !touchDown_) return;
+    DispatchScope scope(*this);
     touch_.location = p;
     auto claims = std::move(claims_);
     dropTouch();
@@ -247,11 +272,13 @@ void dispatchKey(Director& d, Fn call) {
 
 void Director::keyPressed(int code) {
     if (outgoing_ || stack_.empty()) return;
+    DispatchScope scope(*this);
     dispatchKey(*this, [code](KeyListener& l) { if (l.pressed) l.pressed(code); });
 }
 
 void Director::keyReleased(int code) {
     if (outgoing_ || stack_.empty()) return;
+    DispatchScope scope(*this);
     dispatchKey(*this, [code](KeyListener& l) { if (l.released) l.released(code); });
 }
 

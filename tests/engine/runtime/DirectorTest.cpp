@@ -120,7 +120,7 @@ TEST_F(DirectorTest, ReplaceFromInsideATouchHandler) {
     auto nextp = make();
     Probe* next = nextp.get();
     l->began = [&](const engine::Touch&) {
-        h.director().replaceScene(next, 0);  // destroys the scene whose child handles the touch
+        h.director().replaceScene(next, 0);  // the scene whose child handles the touch leaves
         return true;
     };
     auto child = Node::create();
