@@ -62,7 +62,11 @@ public:
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    operator T*() const { return p_; }
+    // Reads as a raw pointer only while it is kept: a raw pointer taken from a
+    // temporary would dangle as soon as the statement ends, so that does not
+    // compile (keep the Ptr, or pass it on as a Ptr).
+    operator T*() const& { return p_; }
+    operator T*() const&& = delete;
 
 private:
     T* p_ = nullptr;

@@ -34,8 +34,11 @@ std::vector<std::pair<Ptr<Node>, Ptr<L>>> listenersOf(Scene* s, Get get) {
 }  // namespace
 
 Director& Director::instance() {
-    static Director d;
-    return d;
+    // Made on first use and never destroyed: a node released while the process
+    // ends, by whatever static held it and in whatever order, still finds the
+    // scheduler it leaves. The instance stays reachable, so it is not a leak.
+    static Director* const d = new Director;
+    return *d;
 }
 
 Point Director::windowToDesign(Point px) const {
@@ -53,28 +56,27 @@ void Director::leave(Scene* s) {
     s->cleanup();
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Ptr<Scene> scene) {
     if (!scene) return;
     if (!stack_.empty()) {
-        replaceScene(scene);
+        replaceScene(std::move(scene));
         return;
     }
     ended_ = false;
-    stack_.push_back(Ptr<Scene>(scene));
+    stack_.push_back(scene);
     enter(scene);
 }
 
-void Director::replaceScene(Scene* scene, double fadeSeconds) {
+void Director::replaceScene(Ptr<Scene> scene, double fadeSeconds) {
     if (!scene) return;
     if (stack_.empty()) {
-        runWithScene(scene);
+        runWithScene(std::move(scene));
         return;
     }
     // A replace during a fade ends that fade first: the later request wins.
     if (outgoing_) finishFade();
-    Ptr<Scene> keep(scene);
     Ptr<Scene> old = stack_.back();
-    stack_.back() = keep;
+    stack_.back() = scene;
     dropTouch();
     enter(scene);
     if (fadeSeconds > 0) {
@@ -84,19 +86,20 @@ void Director::replaceScene(Scene* scene, double fadeSeconds) {
         fadeStartFrame_ = frame_count_;
     } else {
         leave(old);
+        retire(std::move(old));
     }
 }
 
-void Director::pushScene(Scene* scene) {
+void Director::pushScene(Ptr<Scene> scene) {
     if (!scene) return;
     if (stack_.empty()) {
-        runWithScene(scene);
+        runWithScene(std::move(scene));
         return;
     }
     if (outgoing_) finishFade();
     dropTouch();
     stack_.back()->setSuspended(true);
-    stack_.push_back(Ptr<Scene>(scene));
+    stack_.push_back(scene);
     enter(scene);
 }
 
@@ -111,6 +114,7 @@ void Director::popScene() {
     stack_.pop_back();
     leave(top);
     stack_.back()->setSuspended(false);
+    retire(std::move(top));
 }
 
 Scene* Director::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
@@ -123,13 +127,32 @@ double Director::fadeProgress() const {
 void Director::finishFade() {
     Ptr<Scene> old = outgoing_;
     outgoing_ = nullptr;
-    if (old) leave(old);
+    if (!old) return;
+    leave(old);
+    retire(std::move(old));
+}
+
+// ---- deferred release ----
+
+Director::DispatchScope::DispatchScope(Director& d) : d_(d) { ++d_.dispatchDepth_; }
+
+Director::DispatchScope::~DispatchScope() {
+    if (--d_.dispatchDepth_ > 0) return;
+    // Taken out first: the scenes' destructors run with the list empty.
+    std::vector<Ptr<Scene>> released = std::move(d_.retired_);
+    d_.retired_.clear();
+}
+
+void Director::retire(Ptr<Scene> scene) {
+    // Outside a dispatch the scene goes with the last reference, here.
+    if (dispatchDepth_ > 0) retired_.push_back(std::move(scene));
 }
 
 // ---- frame loop ----
 
 void Director::step(double dt) {
     if (stopped_ || ended_) return;
+    DispatchScope scope(*this);
     ++frame_count_;
     time_ += dt;
     scheduler_.tick(dt, frame_count_);
@@ -149,19 +172,19 @@ void Director::end() {
         Ptr<Scene> top = stack_.back();
         stack_.pop_back();
         leave(top);
+        retire(std::move(top));
     }
     if (onEnd_) onEnd_();
 }
 
 void Director::reset() {
     dropTouch();
-    Ptr<Scene> old = outgoing_;
-    outgoing_ = nullptr;
-    if (old) leave(old);
+    finishFade();
     while (!stack_.empty()) {
         Ptr<Scene> top = stack_.back();
         stack_.pop_back();
         leave(top);
+        retire(std::move(top));
     }
     scheduler_.clear();
     design_ = kDesignSize;
@@ -182,6 +205,7 @@ void Director::dropTouch() {
 }
 
 void Director::touchBegan(Point p) {
+    DispatchScope scope(*this);
     dropTouch();
     if (outgoing_ || stack_.empty()) return;
     touch_ = {p, p, p};
@@ -201,6 +225,7 @@ void Director::touchBegan(Point p) {
 
 void Director::touchMoved(Point p) {
     if (outgoing_ || !touchDown_) return;
+    DispatchScope scope(*this);
     touch_.previous = touch_.location;
     touch_.location = p;
     // A handler may end the touch (a scene change drops the claims), so each
@@ -213,6 +238,7 @@ void Director::touchMoved(Point p) {
 
 void Director::touchEnded(Point p) {
     if (outgoing_ || !touchDown_) return;
+    DispatchScope scope(*this);
     touch_.previous = touch_.location;
     touch_.location = p;
     auto claims = std::move(claims_);
@@ -223,6 +249,7 @@ void Director::touchEnded(Point p) {
 
 void Director::touchCancelled(Point p) {
     if (outgoing_ || !touchDown_) return;
+    DispatchScope scope(*this);
     touch_.location = p;
     auto claims = std::move(claims_);
     dropTouch();
@@ -245,11 +272,13 @@ void dispatchKey(Director& d, Fn call) {
 
 void Director::keyPressed(int code) {
     if (outgoing_ || stack_.empty()) return;
+    DispatchScope scope(*this);
     dispatchKey(*this, [code](KeyListener& l) { if (l.pressed) l.pressed(code); });
 }
 
 void Director::keyReleased(int code) {
     if (outgoing_ || stack_.empty()) return;
+    DispatchScope scope(*this);
     dispatchKey(*this, [code](KeyListener& l) { if (l.released) l.released(code); });
 }
 

@@ -38,9 +38,20 @@ public:
     // for during a frame counts from the next one). A replace during a fade
     // ends that fade first. A pushed scene covers and pauses the one below
     // until it is popped; popping the last scene is ignored.
-    void runWithScene(Scene* scene);
-    void replaceScene(Scene* scene, double fadeSeconds = 0);
-    void pushScene(Scene* scene);
+    //
+    // Release. A scene leaving the stack (popped, replaced without a fade, the
+    // outgoing one of a fade that ends or is cut short, or emptied by end())
+    // gets onExit and cleanup at once, but the director keeps its last
+    // reference until the dispatch that removed it returns: a touch or key
+    // event, a frame (its actions, scheduled calls and the host call-backs they
+    // deliver) or any DispatchScope. So a handler may pop or replace its own
+    // scene and go on using its layer until it returns. Outside any dispatch
+    // the scene is released at once.
+    //
+    // Scenes come in as Ptr; the stack keeps a reference to each.
+    void runWithScene(Ptr<Scene> scene);
+    void replaceScene(Ptr<Scene> scene, double fadeSeconds = 0);
+    void pushScene(Ptr<Scene> scene);
     void popScene();
     Scene* runningScene() const;  // the top of the stack (the incoming one during a fade)
     const std::vector<Ptr<Scene>>& sceneStack() const { return stack_; }
@@ -48,6 +59,21 @@ public:
     Scene* outgoingScene() const { return outgoing_; }
     double fadeProgress() const;  // 0..1 while fading
     Scheduler& scheduler() { return scheduler_; }
+
+    // Marks a dispatch for its lifetime; they nest, and scenes removed meanwhile
+    // are released when the outermost one ends. The director opens one for
+    // each input event and frame; code that calls into the game from elsewhere
+    // (a host message) opens its own.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(Director& d = instance());
+        ~DispatchScope();
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        Director& d_;
+    };
 
     // Frame loop. step() advances game time by dt unless the loop is stopped.
     void step(double dt);
@@ -76,18 +102,19 @@ public:
 private:
     Director() = default;
     void finishFade();
+    void retire(Ptr<Scene> scene);  // keeps a scene that left the stack until the dispatch ends
     void enter(Scene* s);
     void leave(Scene* s);
     void dropTouch();
 
-    // Declared first so it outlives the scenes: nodes leave it as they die,
-    // also when the process ends with scenes still on the stack.
     Scheduler scheduler_;
     Size design_ = kDesignSize;
     Size frame_ = kDesignSize;
     double interval_ = kFrameStep;
     std::vector<Ptr<Scene>> stack_;
     Ptr<Scene> outgoing_;
+    int dispatchDepth_ = 0;
+    std::vector<Ptr<Scene>> retired_;  // left the stack during the current dispatch
     double fadeDuration_ = 0, fadeElapsed_ = 0;
     uint64_t fadeStartFrame_ = 0;
     bool stopped_ = false, ended_ = false;

@@ -58,7 +58,7 @@ void MenuItemImage::draw(Canvas& canvas, const Transform& world, float opacity) 
 Ptr<MenuItemToggle> MenuItemToggle::create(std::vector<Ptr<MenuItem>> items, MenuCallback cb) {
     Ptr<MenuItemToggle> t(new MenuItemToggle);
     t->items_ = std::move(items);
-    for (auto& i : t->items_) t->addChild(i.get());
+    for (auto& i : t->items_) t->addChild(i);
     t->setCallback(std::move(cb));
     t->setSelectedIndex(0);
     return t;
@@ -109,7 +109,7 @@ const std::string& MenuItemToggle::currentImageName() const {
 
 Ptr<Menu> Menu::create(std::vector<Ptr<MenuItem>> items) {
     Ptr<Menu> m(new Menu);
-    for (auto& i : items) m->addItem(i.get());
+    for (auto& i : items) m->addItem(std::move(i));
     return m;
 }
 
@@ -146,7 +146,7 @@ Menu::Menu() {
     addTouchListener(l);
 }
 
-void Menu::addItem(MenuItem* item, int z) { addChild(item, z); }
+void Menu::addItem(Ptr<MenuItem> item, int z) { addChild(std::move(item), z); }
 
 MenuItem* Menu::itemAt(Point world) const {
     Point local = convertToNodeSpace(world);

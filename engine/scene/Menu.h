@@ -84,7 +84,7 @@ public:
     static Ptr<Menu> create(std::vector<Ptr<MenuItem>> items = {});
     Menu();
     const char* kind() const override { return "menu"; }
-    void addItem(MenuItem* item, int z = 0);
+    void addItem(Ptr<MenuItem> item, int z = 0);
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
     MenuItem* itemAt(Point world) const;

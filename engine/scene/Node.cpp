@@ -37,15 +37,19 @@ Node::~Node() {
 
 // ---- children ----
 
-void Node::addChild(Node* child) {
-    if (child) addChild(child, child->z_, child->tag_);
+void Node::addChild(Ptr<Node> child) {
+    if (!child) return;
+    int z = child->z_, tag = child->tag_;
+    addChild(std::move(child), z, tag);
 }
 
-void Node::addChild(Node* child, int z) {
-    if (child) addChild(child, z, child->tag_);
+void Node::addChild(Ptr<Node> child, int z) {
+    if (!child) return;
+    int tag = child->tag_;
+    addChild(std::move(child), z, tag);
 }
 
-void Node::addChild(Node* child, int z, int tag) {
+void Node::addChild(Ptr<Node> child, int z, int tag) {
     if (!child) return;
     if (child->parent_) {
         log("addChild: node already has a parent; ignored");
@@ -57,9 +61,9 @@ void Node::addChild(Node* child, int z, int tag) {
     child->arrival_ = ++nextArrival;
     auto it = std::upper_bound(children_.begin(), children_.end(), z,
                                [](int zz, const Ptr<Node>& n) { return zz < n->z_; });
-    children_.insert(it, Ptr<Node>(child));
-    if (suspended_) child->setSuspended(true);
-    if (running_) child->onEnter();
+    Node* added = children_.insert(it, std::move(child))->get();
+    if (suspended_) added->setSuspended(true);
+    if (running_) added->onEnter();
 }
 
 void Node::removeChild(Node* child, bool cleanupChild) {

@@ -5,7 +5,9 @@
 // Ownership: a parent holds a reference to each child; scenes keep raw
 // pointers to their own nodes, valid for the scene's life. Destroying or
 // cleaning up a node ends its actions and scheduled calls, so no call-back
-// ever runs on a dead node.
+// ever runs on a dead node. A node removed inside its own handler (a menu
+// call-back, a listener, an action or a scheduled call) is kept alive by that
+// dispatch until the handler returns.
 //
 // Timing: an action or scheduled call started at game time t (during a frame's
 // update, in an input handler or at creation) takes its first step on the next
@@ -74,9 +76,9 @@ public:
     int tag() const { return tag_; }
 
     // Children, kept in drawing order: by z, ties in insertion order.
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
+    void addChild(Ptr<Node> child);
+    void addChild(Ptr<Node> child, int z);
+    void addChild(Ptr<Node> child, int z, int tag);
     void removeChild(Node* child, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);

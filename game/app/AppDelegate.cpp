@@ -17,7 +17,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // stretched in both directions, never letterboxed or cropped.
     director.setDesignSize(kDesignSize);
     director.setAnimationInterval(kFrameInterval);
-    director.runWithScene(SplashScene::createScene().get());
+    director.runWithScene(SplashScene::createScene());
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/Ref.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "game/bridge/Host.h"
 #include "game/bridge/JsonValue.h"
@@ -111,6 +112,8 @@ void receive(const char* json) {
     // Copies: the call-back may change the registry.
     Callback callback = match->callback;
     if (!match->hasTarget) {
+        // The call-back may pop or replace the scene of the layer that registered it.
+        engine::Director::DispatchScope scope;
         callback(nullptr, value);
         return;
     }

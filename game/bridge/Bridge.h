@@ -29,7 +29,8 @@ void clearCallbacks();
 // The first record named by "calling_method_name" gets the converted
 // "calling_method_params": at once without a target; with one, on the
 // target's next frame, provided its record is still registered by then.
-// Text that does not parse writes one "error: on line ..." line to stderr.
+// Either way a scene the call-back pops or replaces is released only after it
+// returns. Text that does not parse writes one "error: on line ..." line to stderr.
 void receive(const char* json);
 
 }  // namespace bridge

@@ -55,9 +55,9 @@ protected:
 
 TEST_F(SceneDump, StackFromBottomToTopWithTheMainLayersClass) {
     auto& d = Director::instance();
-    d.runWithScene(sceneWith(make<NamedLayer>("Home")).get());
-    d.pushScene(sceneWith(make<NamedLayer>("Win_Coins")).get());
-    d.pushScene(Scene::create().get());  // a scene whose layer failed to build
+    d.runWithScene(sceneWith(make<NamedLayer>("Home")));
+    d.pushScene(sceneWith(make<NamedLayer>("Win_Coins")));
+    d.pushScene(Scene::create());  // a scene whose layer failed to build
     Json j(desktop::dumpScenes(d));
     ASSERT_TRUE(j.root);
     json_t* scenes = at(j.root, "scenes");
@@ -95,7 +95,7 @@ TEST_F(SceneDump, NodesCarryTheirStateAndScreenBoxes) {
     layer->addChild(menu.get(), 7);
 
     auto& d = Director::instance();
-    d.runWithScene(sceneWith(layer).get());
+    d.runWithScene(sceneWith(layer));
     Json j(desktop::dumpScenes(d));
     ASSERT_TRUE(j.root);
     json_t* root = at(json_array_get(at(j.root, "scenes"), 0), "root");

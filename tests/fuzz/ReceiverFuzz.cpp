@@ -36,19 +36,15 @@ struct Probe {
     int calls = 0;
 };
 
-// Registered once and kept for the whole run.
+// Registered for every input by setUp().
 Probe gameTest{"Win_CoinsSelectors", "gameTestMethod", nullptr};
 Probe native{"direct", "nativeTestMethod", nullptr};
 Probe shadow{"shadow", "nativeTestMethod", nullptr};  // behind `native`: never runs
 Probe emptyName{"empty", "", nullptr};
 Probe doomed{"doomed", "doomedMethod", nullptr};      // its target is gone: never runs
-// Registered anew for every input, with a target that lives, dies or loses its group.
+// Registered for every input with a target of its own that lives, dies or
+// loses its group.
 Probe transient{"transient", "transientMethod", nullptr};
-
-engine::Ptr<engine::Scene>& scene() {
-    static engine::Ptr<engine::Scene> s;
-    return s;
-}
 
 // Re-serialising what was delivered gives pure ASCII and the same text again.
 void checkValue(const engine::Value& value) {
@@ -77,12 +73,14 @@ void add(Probe& p) {
         p.target);
 }
 
-void setUp() {
-    engine::setLogSink([](const std::string&) {});
-    scene() = engine::Scene::create();
-    engine::Director::instance().runWithScene(scene());
+// Each input gets a fresh running scene and registry and leaves nothing behind
+// (tearDown), so inputs do not depend on each other and nothing is alive when
+// the process exits. The director's stack is the scene's only owner.
+engine::Scene* setUp() {
+    engine::Ptr<engine::Scene> scene = engine::Scene::create();
+    engine::Director::instance().runWithScene(scene);
     engine::Ptr<engine::Node> node = engine::Node::create();
-    scene()->addChild(node);
+    scene->addChild(node);
     gameTest.target = node;
     add(gameTest);
     add(native);
@@ -90,11 +88,18 @@ void setUp() {
     add(emptyName);
 
     engine::Ptr<engine::Node> dying = engine::Node::create();
-    scene()->addChild(dying);
+    scene->addChild(dying);
     doomed.target = dying;
     add(doomed);
     dying->removeFromParent();  // destroyed; its group stays registered
     doomed.target = nullptr;    // any call at all is a failure
+    return scene.get();
+}
+
+void tearDown() {
+    bridge::clearCallbacks();
+    engine::Director::instance().reset();
+    gameTest.target = transient.target = nullptr;
 }
 
 void expectCalls(const Probe& p, int calls) {
@@ -108,7 +113,7 @@ void expectCalls(const Probe& p, int calls) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     reportFd = dup(2);
     if (reportFd < 0) reportFd = 2;
-    setUp();
+    engine::setLogSink([](const std::string&) {});
     return 0;
 }
 
@@ -132,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // 0: the target lives; 1: it dies before the next frame; 2: its group is removed.
     const int fate = int(size % 3);
+    engine::Scene* scene = setUp();
     engine::Ptr<engine::Node> node = engine::Node::create();
-    scene()->addChild(node);
+    scene->addChild(node);
     transient.target = node;
     add(transient);
     engine::Node* raw = node.get();
@@ -165,5 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bridge::removeCallbacksOfGroup(transient.group);
     if (fate != 1) raw->removeFromParent();
+    tearDown();
     return 0;
 }

@@ -70,7 +70,7 @@ public:
     }
 
     // Runs the scene as the first one, without a transition.
-    void run(const engine::Ptr<engine::Scene>& scene) { director().runWithScene(scene.get()); }
+    void run(const engine::Ptr<engine::Scene>& scene) { director().runWithScene(scene); }
 
     // An empty running scene to try helpers on, and a way to put nodes in it.
     engine::Scene* runEmptyScene() {

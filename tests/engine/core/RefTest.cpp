@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -22,6 +23,19 @@ TEST(Ref, LastReferenceDestroys) {
     b = nullptr;
     EXPECT_EQ(gone, 1);
 }
+
+// A kept Ptr reads as a raw pointer; a temporary one does not (the raw
+// pointer would dangle when the statement ends), but it still passes on as a Ptr.
+namespace {
+struct Derived : Counted {
+    using Counted::Counted;
+};
+}  // namespace
+static_assert(std::is_convertible_v<engine::Ptr<Counted>&, Counted*>);
+static_assert(std::is_convertible_v<const engine::Ptr<Derived>&, Counted*>);
+static_assert(!std::is_convertible_v<engine::Ptr<Counted>, Counted*>);
+static_assert(!std::is_convertible_v<engine::Ptr<Derived>&&, Counted*>);
+static_assert(std::is_convertible_v<engine::Ptr<Derived>, engine::Ptr<Counted>>);
 
 TEST(WeakPtr, ReadsNullOnceTheObjectIsGoneWhateverCopiesRemain) {
     int gone = 0;

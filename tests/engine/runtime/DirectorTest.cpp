@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/action/Action.h"
 #include "engine/scene/Layer.h"
 #include "support/Harness.h"
 
@@ -119,7 +120,7 @@ TEST_F(DirectorTest, ReplaceFromInsideATouchHandler) {
     auto nextp = make();
     Probe* next = nextp.get();
     l->began = [&](const engine::Touch&) {
-        h.director().replaceScene(next, 0);  // destroys the scene whose child handles the touch
+        h.director().replaceScene(next, 0);  // the scene whose child handles the touch leaves
         return true;
     };
     auto child = Node::create();
@@ -193,4 +194,45 @@ TEST(DirectorExit, ProcessEndingWithScenesOnTheStackExitsCleanly) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+// A program's own static that keeps a scene. It is made before the director's
+// first use, so it is destroyed after anything the director would keep in an
+// ordinary static of its own.
+Ptr<Scene> sceneKeptByAStatic;
+}  // namespace
+
+TEST(DirectorExit, SceneKeptByAStaticMadeBeforeTheDirectorExitsCleanly) {
+    struct Case {
+        const char* name;
+        bool replacedInTheLastFrame;  // its nodes are still listed by the scheduler at exit
+    } cases[] = {{"still on the stack", false}, {"replaced in the last frame", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto& d = engine::Director::instance();
+            d.reset();
+            sceneKeptByAStatic = Scene::create();
+            for (int i = 0; i < 50; ++i) {
+                auto n = Node::create();
+                n->runAction(engine::repeatForever(engine::moveBy(1, {1, 0})));
+                n->schedule([](float) {}, "tick");
+                sceneKeptByAStatic->addChild(n);
+            }
+            d.runWithScene(sceneKeptByAStatic);
+            if (c.replacedInTheLastFrame)
+                sceneKeptByAStatic->scheduleOnce([&d](float) { d.replaceScene(Scene::create()); },
+                                                 2 * engine::Director::kFrameStep, "leave");
+            d.step(engine::Director::kFrameStep);
+            d.step(engine::Director::kFrameStep);
+            std::exit(0);  // the static goes after everything made later
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }

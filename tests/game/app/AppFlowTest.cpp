@@ -101,7 +101,7 @@ TEST_F(AppFlow, BackKeyDuringSplashDoesNothing) {
 TEST_F(AppFlow, MusicStateSurvivesLeavingHomeButNotARestart) {
     setMusicState(0);
     run(Home::createScene());
-    director().replaceScene(engine::Scene::create().get(), 1.0);
+    director().replaceScene(engine::Scene::create(), 1.0);
     advance(1.0);
     director().replaceScene(Home::createScene().get(), 1.0);
     advance(1.0);

@@ -331,4 +331,64 @@ TEST_F(BridgeSceneTest, PushedOwnerReceivesUntilReleased) {
     EXPECT_EQ(harness.director().runningScene(), scene.get());
 }
 
+// A pushed layer whose host call-back closes its own scene and then goes on
+// using the layer, as a dialog that shows the answer it got would.
+class ClosingDialog : public engine::Layer {
+public:
+    struct Seen {
+        int destroyedMeanwhile = -1;
+        Value answer;
+    };
+    ClosingDialog(int* destroyed, Seen* seen) : destroyed_(destroyed), seen_(seen) {}
+    ~ClosingDialog() override {
+        ++*destroyed_;
+        bridge::removeCallbacksOfGroup("ClosingDialog");
+    }
+    // With a target, the call-back is delivered during a frame, as an action of
+    // one of the layer's children; without, at once.
+    void listen(bool targeted) {
+        engine::Ptr<engine::Node> button = engine::Node::create();
+        addChild(button);
+        bridge::addCallback("ClosingDialog", "closeDialog",
+                            [this](engine::Node*, const Value& v) {
+                                engine::Director::instance().popScene();
+                                seen_->destroyedMeanwhile = *destroyed_;
+                                answer_ = v;
+                                seen_->answer = answer();
+                            },
+                            targeted ? button.get() : nullptr);
+    }
+    const Value& answer() const { return answer_; }
+
+private:
+    int* destroyed_;
+    Seen* seen_;
+    Value answer_;
+};
+
+TEST_F(BridgeSceneTest, CallBackClosingItsOwnSceneKeepsItsLayerUntilItReturns) {
+    struct Case {
+        const char* name;
+        bool targeted;
+    } cases[] = {{"delivered during a frame", true}, {"delivered at once", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int destroyed = 0;
+        ClosingDialog::Seen seen;
+        {
+            engine::Ptr<engine::Scene> top = engine::Scene::create();
+            engine::Ptr<ClosingDialog> layer(new ClosingDialog(&destroyed, &seen));
+            layer->listen(c.targeted);
+            top->addChild(layer);
+            harness.director().pushScene(top);
+        }
+        bridge::receive(message("closeDialog", "7").c_str());
+        harness.frames(1);
+        EXPECT_EQ(seen.destroyedMeanwhile, 0);
+        EXPECT_EQ(seen.answer, Value(7));
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(harness.director().runningScene(), scene.get());
+    }
+}
+
 }  // namespace
