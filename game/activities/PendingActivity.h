@@ -24,7 +24,6 @@ public:
     }
 };
 
-using Play2 = PendingActivity<2>;
 using Play5 = PendingActivity<5>;
 using Play6 = PendingActivity<6>;
 using Play7 = PendingActivity<7>;

@@ -5,6 +5,7 @@
 #include "engine/runtime/Director.h"
 #include "game/activities/PendingActivity.h"
 #include "game/activities/Play1.h"
+#include "game/activities/Play2.h"
 #include "game/activities/Play3.h"
 #include "game/activities/Play4.h"
 #include "game/menus/Home.h"
