@@ -26,5 +26,3 @@ public:
 
 using Play5 = PendingActivity<5>;
 using Play6 = PendingActivity<6>;
-using Play7 = PendingActivity<7>;
-using Play8 = PendingActivity<8>;

@@ -38,7 +38,10 @@ public:
     // One rubbing move at `p`, over the patches in order: each one still
     // there whose area holds `p` thins, `rubbed(i)` runs after its opacity
     // changes. Returns the patches that went on this move, in order.
-    const std::vector<int>& rub(engine::Point p, const std::function<void(int)>& rubbed = {});
+    // With `only` set, that patch alone can be rubbed.
+    const std::vector<int>& rub(engine::Point p, const std::function<void(int)>& rubbed = {}, int only = -1);
+    // Takes every patch's area afresh from where its node is now (patches that move).
+    void refreshAreas();
 
     const Patch& operator[](int i) const { return patches_[size_t(i)]; }
     int size() const { return int(patches_.size()); }

@@ -8,6 +8,8 @@
 #include "game/activities/Play2.h"
 #include "game/activities/Play3.h"
 #include "game/activities/Play4.h"
+#include "game/activities/Play7.h"
+#include "game/activities/Play8.h"
 #include "game/menus/Home.h"
 #include "game/menus/ProgressClassScene.h"
 #include "game/menus/Selection1.h"
