@@ -25,4 +25,3 @@ public:
 };
 
 using Play5 = PendingActivity<5>;
-using Play6 = PendingActivity<6>;
