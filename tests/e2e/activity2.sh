@@ -4,37 +4,13 @@
 # messages in order, the scenes on the way and a screenshot of each stage.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.bash" "$@"
-activity=$(dirname "$0")/../../docs/activity2.script
-[ -r "$activity" ] || fail "cannot read $activity"
 
-run_script "wait 7.5
-tap 580 270
-wait 7
-tap 808 330
-wait 11
-dump $tmp/start.json
-$(cat "$activity")
-dump $tmp/popup.json
-setting coin
-tap 658 285
-wait 1.5
-dump $tmp/final.json" --host-log "$tmp/host.log" --audio-log "$tmp/audio.log" --shots "$tmp/shots"
-expect_status 0
-[ "$(top_class "$tmp/start.json")" = Play2 ] || fail "activity 2 not open: $(top_class "$tmp/start.json")"
+play_activity 2
+check_activity_run 2 110
 # Seven pieces of litter and four chair parts, 10 coins each.
 contains "$tmp/out" '{"key":"coin","value":110}'
-contains "$tmp/popup.json" '"text":"110"'
-grep -q '"image":"c_complete.png","x":548,"y":320,[^{}]*"visible":true' "$tmp/popup.json" ||
-  fail "completion popup not shown at the centre"
-[ "$(top_class "$tmp/final.json")" = Selection1 ] || fail "next did not lead to Selection1"
-grep -o '"calling_method_name":"[^"]*"' "$tmp/host.log" | cut -d'"' -f4 | tr '\n' ' ' >"$tmp/names"
-[ "$(cat "$tmp/names")" = "showAppLink cacheSlot2 showSlot2 cacheSlot3 showSlot3 cacheSlot2 " ] ||
-  fail "host messages: $(cat "$tmp/names")"
-[ "$(grep -c ' effect m_items_drop.mp3' "$tmp/audio.log")" -eq 7 ] || fail "seven pieces into the bin"
-[ "$(grep -c ' effect m_set.mp3' "$tmp/audio.log")" -eq 4 ] || fail "four chair parts set"
-[ "$(grep -c ' effect m_coin.mp3' "$tmp/audio.log")" -eq 11 ] || fail "eleven coin rewards expected"
-for shot in activity2_litter activity2_chair activity2_chair_done activity2_done activity2_complete; do
-  [ -s "$tmp/shots/$shot.png" ] || fail "no screenshot $shot"
-done
-lacks "$tmp/err" "missing asset"
+[ "$(effect_count m_items_drop.mp3)" -eq 7 ] || fail "seven pieces into the bin"
+[ "$(effect_count m_set.mp3)" -eq 4 ] || fail "four chair parts set"
+[ "$(effect_count m_coin.mp3)" -eq 11 ] || fail "eleven coin rewards expected"
+expect_shots activity2_litter activity2_chair activity2_chair_done activity2_done activity2_complete
 echo ok

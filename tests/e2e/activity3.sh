@@ -4,38 +4,14 @@
 # messages in order, the scenes on the way and a screenshot of each stage.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.bash" "$@"
-activity=$(dirname "$0")/../../docs/activity3.script
-[ -r "$activity" ] || fail "cannot read $activity"
 
-run_script "wait 7.5
-tap 580 270
-wait 7
-tap 248 260
-wait 11
-dump $tmp/start.json
-$(cat "$activity")
-dump $tmp/popup.json
-setting coin
-tap 658 285
-wait 1.5
-dump $tmp/final.json" --host-log "$tmp/host.log" --audio-log "$tmp/audio.log" --shots "$tmp/shots"
-expect_status 0
-[ "$(top_class "$tmp/start.json")" = Play3 ] || fail "activity 3 not open: $(top_class "$tmp/start.json")"
+play_activity 3
+check_activity_run 3 80
 # Eight steps, 10 coins each.
 contains "$tmp/out" '{"key":"coin","value":80}'
-contains "$tmp/popup.json" '"text":"80"'
-grep -q '"image":"c_complete.png","x":548,"y":320,[^{}]*"visible":true' "$tmp/popup.json" ||
-  fail "completion popup not shown at the centre"
-[ "$(top_class "$tmp/final.json")" = Selection1 ] || fail "next did not lead to Selection1"
-grep -o '"calling_method_name":"[^"]*"' "$tmp/host.log" | cut -d'"' -f4 | tr '\n' ' ' >"$tmp/names"
-[ "$(cat "$tmp/names")" = "showAppLink cacheSlot2 showSlot2 cacheSlot3 showSlot3 cacheSlot2 " ] ||
-  fail "host messages: $(cat "$tmp/names")"
-[ "$(grep -c ' effect m_thermo.mp3' "$tmp/audio.log")" -eq 50 ] || fail "fifty thermometer steps"
-[ "$(grep -c ' effect m_pouring.mp3' "$tmp/audio.log")" -eq 2 ] || fail "milk and sugar poured"
-[ "$(grep -c ' effect m_juice.mp3' "$tmp/audio.log")" -eq 3 ] || fail "three sips"
-for shot in activity3_thermometer activity3_cuff activity3_syringe activity3_blender activity3_pouring \
-  activity3_juice activity3_done activity3_complete; do
-  [ -s "$tmp/shots/$shot.png" ] || fail "no screenshot $shot"
-done
-lacks "$tmp/err" "missing asset"
+[ "$(effect_count m_thermo.mp3)" -eq 50 ] || fail "fifty thermometer steps"
+[ "$(effect_count m_pouring.mp3)" -eq 2 ] || fail "milk and sugar poured"
+[ "$(effect_count m_juice.mp3)" -eq 3 ] || fail "three sips"
+expect_shots activity3_thermometer activity3_cuff activity3_syringe activity3_blender activity3_pouring \
+  activity3_juice activity3_done activity3_complete
 echo ok
