@@ -68,9 +68,7 @@ Play2::Play2()
 
 bool Play2::init() {
     if (!Layer::init()) return false;
-    frame.begin({[this](const Touch& t) { return onTouchBegan(t); },
-                 [this](const Touch& t) { onTouchMoved(t); },
-                 [this](const Touch& t) { onTouchEnded(t); }});
+    frame.begin(*this);
     frame.buildPopupAndArrow();
 
     background = addSprite(this, kBackground);

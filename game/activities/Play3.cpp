@@ -75,9 +75,7 @@ Play3::Play3() : frame(*this, kActivityFrames[2], &Play3::createScene), blender(
 
 bool Play3::init() {
     if (!Layer::init()) return false;
-    frame.begin({[this](const Touch& t) { return onTouchBegan(t); },
-                 [this](const Touch& t) { onTouchMoved(t); },
-                 [this](const Touch& t) { onTouchEnded(t); }});
+    frame.begin(*this);
     frame.buildPopupAndArrow();
     frame.onArrowTapped = [this] {
         sideBar->setVisible(false);

@@ -91,9 +91,7 @@ Play6::Play6()
 
 bool Play6::init() {
     if (!Layer::init()) return false;
-    frame.begin({[this](const Touch& t) { return onTouchBegan(t); },
-                 [this](const Touch& t) { onTouchMoved(t); },
-                 [this](const Touch& t) { onTouchEnded(t); }});
+    frame.begin(*this);
     frame.buildPopupAndArrow();
     frame.onArrowTapped = [this] { frame.touchLocked = true; };  // no stage or catalogue touch after it
     store.build();

@@ -71,9 +71,7 @@ Play7::Play7()
 
 bool Play7::init() {
     if (!Layer::init()) return false;
-    frame.begin({[this](const Touch& t) { return onTouchBegan(t); },
-                 [this](const Touch& t) { onTouchMoved(t); },
-                 [this](const Touch& t) { onTouchEnded(t); }});
+    frame.begin(*this);
     frame.buildPopupAndArrow();
     frame.onArrowTapped = [this] { frame.touchLocked = true; };  // nothing more to play
     coinCheck.start();

@@ -58,9 +58,7 @@ Play8::Play8() : frame(*this, kActivityFrames[7], &Play8::createScene), dirt(kDi
 
 bool Play8::init() {
     if (!Layer::init()) return false;
-    frame.begin({[this](const Touch& t) { return onTouchBegan(t); },
-                 [this](const Touch& t) { onTouchMoved(t); },
-                 [this](const Touch& t) { onTouchEnded(t); }});
+    frame.begin(*this);
     frame.buildPopupAndArrow();
 
     background = addSprite(this, kBackground);
