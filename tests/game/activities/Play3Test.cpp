@@ -360,6 +360,17 @@ TEST_F(Play3Test, TheSyringeInjectsThenTheMedicineIsSwallowed) {
     EXPECT_TRUE(pulsing(tool(Play3::JuiceTool)));
 }
 
+TEST_F(Play3Test, TheMedicineTakenTheMomentTheInjectionEndsIsSwallowedForGood) {
+    measurePressure();
+    dragTo(kTool[Play3::Syringe], {kArm});
+    advance(kInjectionTime);  // the syringe is still flying off: the medicine's pulse is not due yet
+    giveMedicine();
+    advance(1.0);
+    EXPECT_TRUE(play->medicineDone);
+    EXPECT_FLOAT_EQ(tool(Play3::Medicine)->scale(), 0.0f);
+    EXPECT_FALSE(pulsing(tool(Play3::Medicine)));
+}
+
 TEST_F(Play3Test, ADragLetGoOffItsTargetFliesHomeInOneSecondAndNothingStartsMeanwhile) {
     const Point letGo{700, 560};
     struct Case {
