@@ -178,7 +178,8 @@ void Play3::startThermometer() {
         callFunc([this] {
             tools[Thermometer]->runAction(sequence({moveTo(kAwayTime, kThermoAway), delay(kBeforeFever), callFunc([this] {
                                                         play("m_fever.mp3");
-                                                        pulse(tools[Cuff], kCuffPulse);
+                                                        // Marks the cuff as next only while it still waits.
+                                                        if (!bpActive && !bpDone) pulse(tools[Cuff], kCuffPulse);
                                                         frame.reward(kStepCoins);
                                                     })}));
             thermoBar->runAction(moveTo(kAwayTime, kThermoAway));

@@ -262,9 +262,13 @@ TEST_F(Play3Test, TheCuffWorksBeforeTheThermometerAndTheGaugeRisesInTwoSteps) {
     advance(1.0);
     EXPECT_EQ(tool(Play3::Cuff)->position(), Point(-392, 540));
 
-    // The thermometer still works afterwards.
+    // The thermometer still works afterwards; its fever pays and leaves the used cuff be.
     tapAt(kTool[Play3::Thermometer]);
     EXPECT_TRUE(play->thermoActive);
+    advance(kThermometerTime);
+    EXPECT_EQ(count("m_fever.mp3"), 1);
+    EXPECT_EQ(storedCoins(), 20);
+    EXPECT_FALSE(pulsing(tool(Play3::Cuff)));
 }
 
 TEST_F(Play3Test, EachCheckUpStepWaitsForTheOneBefore) {
@@ -369,6 +373,21 @@ TEST_F(Play3Test, TheMedicineTakenTheMomentTheInjectionEndsIsSwallowedForGood) {
     EXPECT_TRUE(play->medicineDone);
     EXPECT_FLOAT_EQ(tool(Play3::Medicine)->scale(), 0.0f);
     EXPECT_FALSE(pulsing(tool(Play3::Medicine)));
+}
+
+TEST_F(Play3Test, TheFeverMarksTheCuffOnlyWhileItWaits) {
+    tapAt(kTool[Play3::Thermometer]);
+    advance(5.6);  // the reading has let the touch go; the thermometer is still out
+    ASSERT_FALSE(play->frame.touchLocked);
+    tapAt(kTool[Play3::Cuff]);
+    ASSERT_TRUE(play->bpActive);
+    advance(2.5);  // the fever has paid
+    EXPECT_EQ(storedCoins(), 10);
+    EXPECT_FALSE(pulsing(tool(Play3::Cuff)));
+    EXPECT_FLOAT_EQ(tool(Play3::Cuff)->scale(), 1.0f);
+    advance(2.5);
+    EXPECT_TRUE(play->bpDone);
+    EXPECT_EQ(storedCoins(), 20);
 }
 
 TEST_F(Play3Test, ADragLetGoOffItsTargetFliesHomeInOneSecondAndNothingStartsMeanwhile) {
