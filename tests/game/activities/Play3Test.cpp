@@ -205,7 +205,7 @@ TEST_F(Play3Test, TheThermometerReadsInFiftyStepsThenFliesAwayAndPays) {
     EXPECT_TRUE(play->thermoDone);
     EXPECT_FALSE(play->thermoActive);
 
-    // Six seconds after the tap it flies off with the bar, and the fever pays 2 s after the tap's sixth.
+    // Six seconds after the tap it flies off with the bar, there a second later; the fever pays at 8 s.
     audio().clear();
     const int now = firstStepFrame + 210;
     frames(420 - now);
