@@ -131,8 +131,10 @@ bool Play3::onTouchBegan(const Touch& touch) {
     if (!locked && toolRects[Cuff].contains(p) && !bpActive && !bpDone) startCuff();
     if (!locked && toolRects[Syringe].contains(p) && !syringeTool.held() && bpDone && !syringeDone)
         syringeTool.take(kClick);
-    if (!locked && toolRects[Medicine].contains(p) && !medicineTool.held() && !medicineDone && syringeDone)
+    if (!locked && toolRects[Medicine].contains(p) && !medicineTool.held() && !medicineDone && syringeDone) {
         medicineTool.take(kClick);
+        medicineTaken = true;
+    }
     if (!locked && toolRects[JuiceTool].contains(p) && shown(tools[JuiceTool]) && !popupOpening && !popupOpen &&
         syringeDone)
         startJuicePopup();
@@ -174,7 +176,8 @@ void Play3::startThermometer() {
         callFunc([this] {
             tools[Thermometer]->runAction(sequence({moveTo(kAwayTime, kThermoAway), delay(kBeforeFever), callFunc([this] {
                                                         play("m_fever.mp3");
-                                                        pulse(tools[Cuff], kCuffPulse);
+                                                        // Marks the cuff as next only while it still waits.
+                                                        if (!bpActive && !bpDone) pulse(tools[Cuff], kCuffPulse);
                                                         frame.reward(kStepCoins);
                                                     })}));
             thermoBar->runAction(moveTo(kAwayTime, kThermoAway));
@@ -335,8 +338,12 @@ void Play3::dropSyringe() {
         callFunc([syringe] { Animations::changetexture(syringe, "p2_inj2.png"); }),
         delay(kBeforeAway),
         callFunc([this, syringe] {
-            syringe->runAction(sequence({moveTo(kAwayTime, kSyringeAway),
-                                         callFunc([this] { pulse(tools[Medicine], kMedicinePulse); })}));
+            // The medicine may be taken from now on; its pulse, due once the
+            // syringe has gone, only marks it while it still waits untouched
+            // (on a medicine being swallowed it would undo the swallow).
+            syringe->runAction(sequence({moveTo(kAwayTime, kSyringeAway), callFunc([this] {
+                                             if (!medicineTaken) pulse(tools[Medicine], kMedicinePulse);
+                                         })}));
             syringeDone = true;
             frame.touchLocked = false;
             frame.reward(kStepCoins);

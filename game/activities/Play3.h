@@ -37,6 +37,7 @@ public:
     bool thermoActive = false, thermoDone = false;
     bool bpActive = false, bpDone = false;
     bool syringeDone = false, medicineDone = false;
+    bool medicineTaken = false;  // the child has had it in hand
     bool popupOpening = false, popupOpen = false;
     bool milkDone = false, sugarDone = false;
     int chosenFruit = 0;
