@@ -9,6 +9,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/Pulse.h"
+#include "game/common/MyClass.h"
 #include "game/common/Layout.h"
 #include "game/common/NodeRow.h"
 
@@ -129,4 +130,67 @@ void Blender::dropFruit(int i, std::function<void()> landed) {
         }),
     }));
     lid->runAction(sequence({delay(kLidDelay), moveTo(kLidTime, kLidOn), callFunc([this] { pulse(onSwitch, kPulse); })}));
+}
+
+bool Blender::take(Point p, const char* sound) {
+    if (*lock_) return false;
+    if (milkRect.contains(p) && milk->isVisible() && !milkTool.held() && !milkDone) {
+        milkTool.take(sound);
+        if (onMilkTaken) onMilkTaken();
+        return true;
+    }
+    if (sugarRect.contains(p) && sugar->isVisible() && !sugarTool.held() && !sugarDone && milkDone) {
+        sugarTool.take(sound);
+        return true;
+    }
+    for (int i = 0; i < kFruits; ++i) {
+        if (!sugarDone || fruitIn[i] || fruitTools[heldFruit].held()) continue;
+        if (!fruitRects[i].contains(p) || !fruits[i]->isVisible()) continue;
+        for (Sprite* f : fruits) f->stopAllActions();
+        heldFruit = i;
+        fruitTools[i].take(sound);
+        return true;
+    }
+    return false;
+}
+
+void Blender::drag(Point finger) {
+    auto arrived = [this](Ingredient what) {
+        if (onIn) onIn(what);
+    };
+    for (bool sugarToo : {false, true}) {
+        DraggedTool& tool = sugarToo ? sugarTool : milkTool;
+        if (!tool.held()) continue;
+        tool.follow(finger);
+        if (!jarRect.contains(finger)) continue;
+        tool.drop();
+        pour(sugarToo, [this, sugarToo, arrived] {
+            (sugarToo ? sugarDone : milkDone) = true;
+            *lock_ = false;
+            if (sugarToo)
+                for (Sprite* f : fruits) pulse(f, kPulse);
+            else
+                pulse(sugar, kPulse);
+            arrived(sugarToo ? Ingredient::Sugar : Ingredient::Milk);
+        });
+    }
+    DraggedTool& fruit = fruitTools[heldFruit];
+    if (!fruit.held()) return;
+    fruit.follow(finger);
+    if (!jarRect.contains(finger)) return;
+    fruit.drop();
+    dropFruit(heldFruit, [arrived] { arrived(Ingredient::Fruit); });
+    for (bool& in : fruitIn) in = true;
+    *lock_ = false;
+    if (onFruitDropped) onFruitDropped();
+}
+
+void Blender::letGo() {
+    if (milkTool.held()) milkTool.goHome([this] { MyClass::ScaleTo(milk); });
+    if (sugarTool.held()) sugarTool.goHome([this] { MyClass::ScaleTo(sugar); });
+    DraggedTool& fruit = fruitTools[heldFruit];
+    if (fruit.held())
+        fruit.goHome([this] {
+            for (Sprite* f : fruits) MyClass::ScaleTo(f);
+        });
 }

@@ -101,6 +101,12 @@ bool Play3::init() {
     bpGauge->setVisible(false);
 
     blender.build(*this, false);
+    blender.onMilkTaken = [this] { praise.moveTo(kMilkSparkle); };
+    blender.onFruitDropped = [this] { frame.reward(kStepCoins); };
+    blender.onIn = [this](Blender::Ingredient what) {
+        if (what != Blender::Ingredient::Fruit) frame.reward(kStepCoins);
+        praise.burst(kPraiseSounds);
+    };
 
     juiceGlass = addSprite(this, kJuiceGlass);
     juiceGlass->setVisible(false);
@@ -138,23 +144,9 @@ bool Play3::onTouchBegan(const Touch& touch) {
     if (!locked && toolRects[JuiceTool].contains(p) && shown(tools[JuiceTool]) && !popupOpening && !popupOpen &&
         syringeDone)
         startJuicePopup();
-    if (!locked && blender.milkRect.contains(p) && shown(blender.milk) && !blender.milkTool.held() && !milkDone) {
-        blender.milkTool.take(kClick);
-        praise.moveTo(kMilkSparkle);
-    }
-    if (!locked && blender.sugarRect.contains(p) && shown(blender.sugar) && !blender.sugarTool.held() &&
-        !sugarDone && milkDone)
-        blender.sugarTool.take(kClick);
-    for (int i = 0; i < Blender::kFruits; ++i) {
-        if (locked || !blender.fruitRects[i].contains(p) || !shown(blender.fruits[i])) continue;
-        bool anyHeld = false;
-        for (const DraggedTool& f : blender.fruitTools) anyHeld |= f.held();
-        if (anyHeld || !sugarDone || fruitIn[i]) continue;
-        for (Sprite* f : blender.fruits) f->stopAllActions();
-        chosenFruit = i;
-        blender.fruitTools[i].take(kClick);
-    }
-    if (!locked && blender.onRect.contains(p) && shown(blender.onSwitch) && !mixerOn && anyFruitIn() && !juiceMade)
+    blender.take(p, kClick);
+    if (!locked && blender.onRect.contains(p) && shown(blender.onSwitch) && !mixerOn && blender.anyFruitIn() &&
+        !juiceMade)
         startMixer();
     if (!locked && glassRect.contains(p) && shown(juiceGlass) && !glassTool.held() && juiceMade) glassTool.take(kClick);
     return true;
@@ -279,44 +271,7 @@ void Play3::onTouchMoved(const Touch& touch) {
         medicineTool.follow(p);
         if (mouthRect.contains(p)) dropMedicine();
     }
-    if (blender.milkTool.held()) {
-        blender.milkTool.follow(p);
-        if (blender.jarRect.contains(p)) {
-            blender.milkTool.drop();
-            blender.pour(false, [this] {
-                frame.reward(kStepCoins);
-                milkDone = true;
-                frame.touchLocked = false;
-                pulse(blender.sugar, kQuickPulse);
-                praise.burst(kPraiseSounds);
-            });
-        }
-    }
-    if (blender.sugarTool.held()) {
-        blender.sugarTool.follow(p);
-        if (blender.jarRect.contains(p)) {
-            blender.sugarTool.drop();
-            blender.pour(true, [this] {
-                frame.reward(kStepCoins);
-                sugarDone = true;
-                frame.touchLocked = false;
-                for (Sprite* f : blender.fruits) pulse(f, kQuickPulse);
-                praise.burst(kPraiseSounds);
-            });
-        }
-    }
-    DraggedTool& fruit = blender.fruitTools[chosenFruit];
-    if (fruit.held()) {
-        fruit.follow(p);
-        if (blender.jarRect.contains(p)) {
-            fruit.drop();
-            blender.dropFruit(chosenFruit, [this] { praise.burst(kPraiseSounds); });
-            // One fruit is the choice: the others stay where they are.
-            for (bool& in : fruitIn) in = true;
-            frame.touchLocked = false;
-            frame.reward(kStepCoins);
-        }
-    }
+    blender.drag(p);
     if (glassTool.held()) {
         glassTool.follow(p);
         if (mouthRect.contains(p)) dropGlass();
@@ -398,15 +353,10 @@ void Play3::dropGlass() {
 }
 
 void Play3::onTouchEnded(const Touch&) {
-    for (DraggedTool* t : {&syringeTool, &medicineTool, &blender.milkTool, &blender.sugarTool, &glassTool}) {
+    for (DraggedTool* t : {&syringeTool, &medicineTool, &glassTool}) {
         if (!t->held()) continue;
         Node* n = t->node();
         t->goHome([n] { MyClass::ScaleTo(n); });
     }
-    DraggedTool& fruit = blender.fruitTools[chosenFruit];
-    if (fruit.held()) {
-        fruit.goHome([this] {
-            for (Sprite* f : blender.fruits) MyClass::ScaleTo(f);
-        });
-    }
+    blender.letGo();
 }

@@ -39,9 +39,6 @@ public:
     bool syringeDone = false, medicineDone = false;
     bool medicineTaken = false;  // the child has had it in hand
     bool popupOpening = false, popupOpen = false;
-    bool milkDone = false, sugarDone = false;
-    int chosenFruit = 0;
-    bool fruitIn[Blender::kFruits] = {};
     bool mixerOn = false, juiceMade = false;
 
     // Refreshed at every touch.
@@ -60,7 +57,6 @@ public:
     engine::ParticleSystem* sparkle = nullptr;
 
 private:
-    bool anyFruitIn() const { return fruitIn[0] || fruitIn[1] || fruitIn[2]; }
     void startThermometer();
     void readTemperature();
     void startCuff();

@@ -9,7 +9,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
-#include "game/activities/Pulse.h"
 #include "game/app/SettingsKeys.h"
 #include "game/common/Animations.h"
 #include "game/common/Layout.h"
@@ -54,7 +53,6 @@ const Point kCakeOnPlate{548, 90}, kBalloonGiven{648, 160};
 constexpr double kDropTime = 1.0, kBalloonGrow = 1.0, kSwayTime = 0.3, kMixing = 3.0, kPress = 0.2;
 const Point kSway{10, 0};
 const Point kCakeSparkle{548, 100}, kBalloonSparkle{598, 320}, kMilkSparkle{298, 598}, kFirstBibSparkle{548, 160};
-constexpr float kQuickPulse = 1.1f;
 constexpr int kPlacedSounds = 6, kPraiseSounds = 5;
 
 constexpr const char* kClick = "m_click.mp3";
@@ -96,6 +94,8 @@ bool Play7::init() {
     juicerRect = juicer->boundingBox();
 
     blender.build(*this, true);
+    blender.onMilkTaken = [this] { praise.moveTo(kMilkSparkle); };
+    blender.onIn = [this](Blender::Ingredient) { praise.burst(kPraiseSounds); };
 
     juiceGlass = addSprite(this, kJuiceGlass);
     juiceGlass->setVisible(false);
@@ -134,8 +134,6 @@ bool Play7::onTouchBegan(const Touch& touch) {
     const Point p = touch.location;
     characterRect = character->boundingBox();
     const bool& locked = frame.touchLocked;
-    bool anyFruitHeld = false;
-    for (const DraggedTool& f : blender.fruitTools) anyFruitHeld |= f.held();
 
     if (!locked && cakeRect.contains(p) && !cakeTool.held() && !cakeDone) {
         cakeTool.take(kClick);
@@ -156,24 +154,9 @@ bool Play7::onTouchBegan(const Touch& touch) {
         });
     }
     // The blender's items take touches only while it shows them.
-    if (!locked && blender.milkRect.contains(p) && blender.milk->isVisible() && !blender.milkTool.held() &&
-        !milkDone && juicerDone) {
-        blender.milkTool.take(kClick);
-        praise.moveTo(kMilkSparkle);
-    }
-    if (!locked && blender.sugarRect.contains(p) && blender.sugar->isVisible() && !blender.sugarTool.held() &&
-        !sugarDone && milkDone)
-        blender.sugarTool.take(kClick);
-    for (int i = 0; i < Blender::kFruits; ++i) {
-        if (locked || anyFruitHeld || !sugarDone || fruitDone[i]) continue;
-        if (!blender.fruitRects[i].contains(p) || !blender.fruits[i]->isVisible()) continue;
-        for (Sprite* f : blender.fruits) f->stopAllActions();
-        heldFruit = i;
-        blender.fruitTools[i].take(kClick);
-        anyFruitHeld = true;
-    }
+    if (juicerDone) blender.take(p, kClick);
     if (!locked && blender.onRect.contains(p) && blender.onSwitch->isVisible() && !switchPressed && !blenderDone &&
-        anyFruitDone()) {
+        blender.anyFruitIn()) {
         play(kClick);
         switchPressed = true;
         frame.touchLocked = true;
@@ -273,51 +256,11 @@ void Play7::onTouchMoved(const Touch& touch) {
                                               })}));
         }
     }
-    if (blender.milkTool.held()) {
-        blender.milkTool.follow(p);
-        if (blender.jarRect.contains(p)) {
-            blender.milkTool.drop();
-            blender.pour(false, [this] {
-                milkDone = true;
-                frame.touchLocked = false;
-                pulse(blender.sugar, kQuickPulse);
-                praise.burst(kPraiseSounds);
-            });
-        }
-    }
-    if (blender.sugarTool.held()) {
-        blender.sugarTool.follow(p);
-        if (blender.jarRect.contains(p)) {
-            blender.sugarTool.drop();
-            blender.pour(true, [this] {
-                sugarDone = true;
-                frame.touchLocked = false;
-                for (Sprite* f : blender.fruits) pulse(f, kQuickPulse);
-                praise.burst(kPraiseSounds);
-            });
-        }
-    }
-    DraggedTool& fruit = blender.fruitTools[heldFruit];
-    if (fruit.held()) {
-        fruit.follow(p);
-        if (blender.jarRect.contains(p)) {
-            fruit.drop();
-            blender.dropFruit(heldFruit, [this] { praise.burst(kPraiseSounds); });
-            for (bool& done : fruitDone) done = true;  // the other two stay where they are
-            frame.touchLocked = false;
-        }
-    }
+    blender.drag(p);
 }
 
 void Play7::onTouchEnded(const Touch&) {
     if (cakeTool.held()) cakeTool.goHome([this] { MyClass::ScaleTo(cake); });
-    DraggedTool& fruit = blender.fruitTools[heldFruit];
-    if (fruit.held()) {
-        fruit.goHome([this] {
-            for (Sprite* f : blender.fruits) MyClass::ScaleTo(f);
-        });
-    }
-    if (blender.milkTool.held()) blender.milkTool.goHome([this] { MyClass::ScaleTo(blender.milk); });
-    if (blender.sugarTool.held()) blender.sugarTool.goHome([this] { MyClass::ScaleTo(blender.sugar); });
+    blender.letGo();
     if (balloonTool.held()) balloonTool.goHome([this] { MyClass::ScaleTo(smallBalloon); });
 }

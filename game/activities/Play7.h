@@ -37,9 +37,6 @@ public:
 
     bool cakeDone = false, balloonDone = false;
     bool juicerBusy = false, juicerDone = false;
-    bool milkDone = false, sugarDone = false;
-    int heldFruit = 0;
-    bool fruitDone[Blender::kFruits] = {};
     bool switchPressed = false, blenderDone = false;
     bool bibChoiceOpen = false, bibChosen = false;
     int stepsDone = 0;
@@ -70,7 +67,6 @@ public:
     engine::Label* countdownLabel = nullptr;
 
 private:
-    bool anyFruitDone() const { return fruitDone[0] || fruitDone[1] || fruitDone[2]; }
     void chooseBib(int i);
     void blenderFinished();
 };

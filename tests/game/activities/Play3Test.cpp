@@ -479,10 +479,10 @@ TEST_F(Play3Test, TheJuiceToolOpensTheBlenderWhoseStepsWaitForEachOther) {
     };
     nothingFrom({sugar, fruit, onSwitch, glass});
     pour(kMilk);
-    EXPECT_TRUE(play->milkDone);
+    EXPECT_TRUE(play->blender.milkDone);
     nothingFrom({fruit, onSwitch, glass});
     pour(kSugar);
-    EXPECT_TRUE(play->sugarDone);
+    EXPECT_TRUE(play->blender.sugarDone);
     nothingFrom({onSwitch, glass});
     EXPECT_EQ(storedCoins(), 40);
 }
@@ -523,10 +523,10 @@ TEST_F(Play3Test, MilkAndSugarPourForTwoSecondsThenTheNextItemPulses) {
         frames(1);
         EXPECT_TRUE(play->sparkle->isActive());
         if (!c.sugar) {
-            EXPECT_TRUE(play->milkDone);
+            EXPECT_TRUE(play->blender.milkDone);
             EXPECT_TRUE(pulsing(blender().sugar));
         } else {
-            EXPECT_TRUE(play->sugarDone);
+            EXPECT_TRUE(play->blender.sugarDone);
             for (const Sprite* f : blender().fruits) EXPECT_TRUE(pulsing(f));
         }
     }
@@ -538,7 +538,7 @@ TEST_F(Play3Test, OneFruitIsTheChoiceAndTheSwitchWorksBeforeTheLidIsOn) {
     pour(kSugar);
     audio().clear();
     dragTo(kFruit[1], {kJar});
-    EXPECT_TRUE(play->fruitIn[0] && play->fruitIn[1] && play->fruitIn[2]);
+    EXPECT_TRUE(play->blender.fruitIn[0] && play->blender.fruitIn[1] && play->blender.fruitIn[2]);
     EXPECT_FALSE(play->frame.touchLocked);
     EXPECT_EQ(storedCoins(), 50);
 
