@@ -133,11 +133,13 @@ bool Play3::onTouchBegan(const Touch& touch) {
     // Only what is shown takes a touch: the blender's items wait hidden until it opens.
     auto shown = [](const Sprite* s) { return s->isVisible(); };
 
-    if (!locked && toolRects[Thermometer].contains(p) && !thermoActive && !thermoDone) startThermometer();
-    if (!locked && toolRects[Cuff].contains(p) && !bpActive && !bpDone) startCuff();
-    if (!locked && toolRects[Syringe].contains(p) && !syringeTool.held() && bpDone && !syringeDone)
+    // The open blender covers the tray: the tools under it wait until it closes.
+    const bool trayOpen = !locked && !popupOpening && !blender.isOpen();
+    if (trayOpen && toolRects[Thermometer].contains(p) && !thermoActive && !thermoDone) startThermometer();
+    if (trayOpen && toolRects[Cuff].contains(p) && !bpActive && !bpDone) startCuff();
+    if (trayOpen && toolRects[Syringe].contains(p) && !syringeTool.held() && bpDone && !syringeDone)
         syringeTool.take(kClick);
-    if (!locked && toolRects[Medicine].contains(p) && !medicineTool.held() && !medicineDone && syringeDone) {
+    if (trayOpen && toolRects[Medicine].contains(p) && !medicineTool.held() && !medicineDone && syringeDone) {
         medicineTool.take(kClick);
         medicineTaken = true;
     }

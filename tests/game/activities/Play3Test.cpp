@@ -631,3 +631,31 @@ TEST_F(Play3Test, BackKeyMidStageGoesHomeAndKeepsEarnedCoins) {
 }
 
 }  // namespace
+
+namespace {
+
+class Play3Covered : public testing_support::Play3Fixture {};
+
+// The open blender covers the tray: a tap on the popup where a tool lies
+// underneath starts nothing, and the tools answer again once it has closed.
+TEST_F(Play3Covered, ToolsUnderTheOpenBlenderTakeNoTouch) {
+    start();
+    reachBlender();
+    Play3* play = activity();
+    ASSERT_TRUE(play->blender.isOpen());
+    audio().clear();
+    tapAt(kTool[Play3::Thermometer]);
+    dragTo(kTool[Play3::Medicine], {kMouth});
+    frames(2);
+    EXPECT_FALSE(play->thermoActive);
+    EXPECT_FALSE(play->medicineTool.held());
+    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_TRUE(effects().empty());
+
+    makeJuice();
+    ASSERT_FALSE(play->blender.isOpen());
+    tapAt(kTool[Play3::Thermometer]);
+    EXPECT_TRUE(play->thermoActive);
+}
+
+}  // namespace
