@@ -24,5 +24,4 @@ public:
     }
 };
 
-using Play5 = PendingActivity<5>;
 using Play6 = PendingActivity<6>;

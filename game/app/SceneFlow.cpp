@@ -8,6 +8,7 @@
 #include "game/activities/Play2.h"
 #include "game/activities/Play3.h"
 #include "game/activities/Play4.h"
+#include "game/activities/Play5.h"
 #include "game/activities/Play7.h"
 #include "game/activities/Play8.h"
 #include "game/menus/Home.h"
