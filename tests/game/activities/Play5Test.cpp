@@ -183,7 +183,7 @@ TEST_F(Play5Test, ShowerWetsTheHairOnlyOverItAndSoundsEveryFourthMove) {
     EXPECT_FLOAT_EQ(play->handSpray->scale(), 1.0f);
 
     rub(kAwayFromEverything, 5);
-    EXPECT_EQ(play->handSpray->position(), Point(kAwayFromEverything.x, kAwayFromEverything.y));
+    EXPECT_EQ(play->handSpray->position(), kAwayFromEverything);
     EXPECT_EQ(play->wetLevel, 0);
     EXPECT_EQ(play->soundTick, 0);
 
