@@ -5,8 +5,9 @@
 
 namespace engine {
 
-Ptr<ProgressBar> ProgressBar::create(const std::string& file) {
+Ptr<ProgressBar> ProgressBar::create(const std::string& file, Growth growth) {
     Ptr<ProgressBar> bar(new ProgressBar);
+    bar->growth_ = growth;
     bar->load(file);
     return bar;
 }
@@ -22,11 +23,28 @@ void ProgressBar::draw(Canvas& canvas, const Transform& world, float opacity) co
     const Size size = contentSize();
     if (!img || img->width <= 0 || img->height <= 0 || size.width <= 0 || size.height <= 0) return;
     if (percent_ <= 0 || opacity <= 0) return;
-    // The left part of the image over the left part of the node: the same
-    // transform, a narrower quad.
+    // Part of the image over the same part of the node: the same transform
+    // (moved up to the shown part when it hangs from the top), a smaller quad.
     const float k = percent_ / 100.0f;
-    canvas.drawImage(*img, Rect(0, 0, float(img->width) * k, float(img->height)), world,
-                     Size{size.width * k, size.height}, color(), opacity, flippedX(), flippedY());
+    const float w = float(img->width), h = float(img->height);
+    switch (growth_) {
+        case Growth::Rightwards:
+            canvas.drawImage(*img, Rect(0, 0, w * k, h), world, Size{size.width * k, size.height}, color(),
+                             opacity, flippedX(), flippedY());
+            break;
+        case Growth::Downwards: {
+            // Image rows run downwards: the top rows, drawn at the node's top.
+            Transform lift;
+            lift.ty = size.height * (1 - k);
+            canvas.drawImage(*img, Rect(0, 0, w, h * k), world * lift, Size{size.width, size.height * k},
+                             color(), opacity, flippedX(), flippedY());
+            break;
+        }
+        case Growth::Upwards:
+            canvas.drawImage(*img, Rect(0, h * (1 - k), w, h * k), world, Size{size.width, size.height * k},
+                             color(), opacity, flippedX(), flippedY());
+            break;
+    }
 }
 
 }  // namespace engine

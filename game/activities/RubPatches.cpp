@@ -13,13 +13,14 @@ void RubPatches::add(Node* node, int opacity) {
 
 const std::vector<int>& RubPatches::rub(Point p, const std::function<void(int)>& rubbed, int only) {
     gone_.clear();
+    int& counter = shared_ ? *shared_ : counter_;
     for (int i = 0; i < size(); ++i) {
         Patch& patch = patches_[size_t(i)];
         if ((only >= 0 && i != only) || patch.done || !patch.area.contains(p)) continue;
-        if (style_.soundBeforeCount && counter_ % style_.soundEvery == 0 && style_.sound)
+        if (style_.soundBeforeCount && counter % style_.soundEvery == 0 && style_.sound)
             audio().playEffect(style_.sound);
-        counter_ += style_.countStep;
-        if (!style_.soundBeforeCount && counter_ % style_.soundEvery == 0 && style_.sound)
+        counter += style_.countStep;
+        if (!style_.soundBeforeCount && counter % style_.soundEvery == 0 && style_.sound)
             audio().playEffect(style_.sound);
 
         patch.opacity -= style_.fade;

@@ -3,12 +3,12 @@
 #include <iterator>
 
 #include "engine/runtime/Director.h"
-#include "game/activities/PendingActivity.h"
 #include "game/activities/Play1.h"
 #include "game/activities/Play2.h"
 #include "game/activities/Play3.h"
 #include "game/activities/Play4.h"
 #include "game/activities/Play6.h"
+#include "game/activities/Play5.h"
 #include "game/activities/Play7.h"
 #include "game/activities/Play8.h"
 #include "game/menus/Home.h"

@@ -1,5 +1,6 @@
-// The progress bar draws the left part of its image over the left part of
-// its node, and keeps the whole image as its size.
+// The progress bar draws part of its image over the same part of its node
+// (the left part, or revealed vertically the top or the bottom part), and
+// keeps the whole image as its size.
 #include <cmath>
 #include <vector>
 
@@ -17,10 +18,11 @@ public:
     struct Call {
         Rect src;
         Size size;
+        engine::Transform world;
     };
-    void drawImage(const engine::Image&, const Rect& src, const engine::Transform&, Size size, engine::Color3,
+    void drawImage(const engine::Image&, const Rect& src, const engine::Transform& world, Size size, engine::Color3,
                    float, bool, bool, engine::Blend) override {
-        calls.push_back({src, size});
+        calls.push_back({src, size, world});
     }
     std::vector<Call> calls;
 };
@@ -49,6 +51,42 @@ TEST_F(ProgressBarTest, DrawsTheLeftPartOfItsImage) {
         EXPECT_FLOAT_EQ(canvas.calls[0].size.width, c.shown);
         EXPECT_FLOAT_EQ(canvas.calls[0].src.origin.x, 0);
     }
+}
+
+TEST_F(ProgressBarTest, RevealsVerticallyFromTheTopOrFromTheBottom) {
+    using Growth = engine::ProgressBar::Growth;
+    writeSolid("stream.png", 20, 200);
+    // Image rows run downwards; the quad's corner is where its bottom-left lands in the node.
+    struct Case { Growth growth; float percent; float srcY, srcH, cornerY; };
+    const Case cases[] = {
+        {Growth::Downwards, 10, 0, 20, 180},   // the top tenth, hanging from the top edge
+        {Growth::Downwards, 100, 0, 200, 0},
+        {Growth::Upwards, 10, 180, 20, 0},     // the bottom tenth, standing on the bottom edge
+        {Growth::Upwards, 60, 80, 120, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        auto bar = engine::ProgressBar::create("stream.png", c.growth);
+        EXPECT_EQ(bar->growth(), c.growth);
+        bar->setPercentage(c.percent);
+        EXPECT_EQ(bar->contentSize(), Size(20, 200));
+        RecordingCanvas canvas;
+        bar->draw(canvas, engine::Transform{}, 1);
+        ASSERT_EQ(canvas.calls.size(), 1u);
+        const auto& call = canvas.calls[0];
+        EXPECT_FLOAT_EQ(call.src.origin.x, 0);
+        EXPECT_FLOAT_EQ(call.src.origin.y, c.srcY);
+        EXPECT_FLOAT_EQ(call.src.size.width, 20);
+        EXPECT_FLOAT_EQ(call.src.size.height, c.srcH);
+        EXPECT_FLOAT_EQ(call.size.width, 20);
+        EXPECT_FLOAT_EQ(call.size.height, c.srcH);
+        EXPECT_FLOAT_EQ(call.world.apply({0, 0}).x, 0);
+        EXPECT_FLOAT_EQ(call.world.apply({0, 0}).y, c.cornerY);
+    }
+    auto empty = engine::ProgressBar::create("stream.png", Growth::Upwards);
+    RecordingCanvas canvas;
+    empty->draw(canvas, engine::Transform{}, 1);
+    EXPECT_TRUE(canvas.calls.empty());
 }
 
 TEST_F(ProgressBarTest, AMissingImageDrawsNothingAndKeepsItsName) {
