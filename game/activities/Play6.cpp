@@ -95,7 +95,10 @@ bool Play6::init() {
                  [this](const Touch& t) { onTouchMoved(t); },
                  [this](const Touch& t) { onTouchEnded(t); }});
     frame.buildPopupAndArrow();
-    frame.onArrowTapped = [this] { frame.touchLocked = true; };  // no stage or catalogue touch after it
+    frame.onArrowTapped = [this] {  // no stage or catalogue touch after it
+        finished = true;
+        frame.touchLocked = true;
+    };
     store.build();
     catalogue.buildPageButtons([this](MenuItem* i) { MenuCloseCallback(i); });
 
@@ -185,7 +188,8 @@ bool Play6::onTouchBegan(const Touch& touch) {
     if (!locked && phoneButtonRects[1].contains(p) && phoneButtons[1]->isVisible() && phoneUnlocked && !callPressed &&
         !phoneDone)
         callOnPhone();
-    if (phoneDone) catalogue.touch(p, [this](int g, int j) { choose(g, j); });
+    // A flight or an opening tab that ends after the arrow would unlock touch again.
+    if (phoneDone && !finished) catalogue.touch(p, [this](int g, int j) { choose(g, j); });
     return true;
 }
 
@@ -303,7 +307,7 @@ void Play6::choose(int group, int item) {
 
 void Play6::applied(int group) {
     flyingItem->setVisible(false);
-    frame.touchLocked = false;
+    frame.touchLocked = finished;
     praise.burstAt(group == 0 ? kHairSparkle : kApronSparkle, kPraiseSounds);
     sparking(group == 0 ? kHairVoices : kApronVoices);
     Sprite* worn = group == 0 ? wornHair : wornApron;
@@ -312,7 +316,7 @@ void Play6::applied(int group) {
     catalogue.closeTabs();
     catalogue.hidePageButtons();
     (group == 0 ? hairDone : apronDone) = true;
-    if (hairDone && apronDone) frame.showNextArrow();
+    if (hairDone && apronDone && !finished) frame.showNextArrow();  // tapped once is enough
 }
 
 void Play6::sparking(int voices) {
@@ -328,4 +332,6 @@ void Play6::sparking(int voices) {
     }));
 }
 
-void Play6::MenuCloseCallback(MenuItem* sender) { catalogue.page(sender); }
+void Play6::MenuCloseCallback(MenuItem* sender) {
+    if (!finished) catalogue.page(sender);
+}

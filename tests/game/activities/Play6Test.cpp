@@ -1,5 +1,6 @@
 // Activity 6: the apron's pockets, the phone, and the catalogue of hair
 // styles and aprons sold through the item store, driven through touches.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -533,6 +534,41 @@ TEST_F(Play6Catalogue, AWatchedVideoPaysTwentyAndLandsWithTheWinnings) {
     EXPECT_TRUE(store().storePopup->isVisible());
     closeStore();
     EXPECT_FALSE(frame().touchLocked);
+}
+
+TEST_F(Play6Catalogue, OnceTheArrowIsTappedTheCatalogueIsDoneWith) {
+    // The arrow stays on while the child goes on choosing, so it can be
+    // tapped in the middle of a choice.
+    struct Case { const char* during; std::function<void()> reach; };
+    const Case cases[] = {
+        {"a hair style's flight", [&] { openTab(0); tapIcon(0, 1); frames(30); }},
+        {"a tab opening", [&] { tapAt(kTabs[1]); frames(10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.during);
+        play = startCatalogue(100);
+        wear(0, 0);
+        wear(1, 0);
+        ASSERT_TRUE(frame().nextArrow->isVisible());
+        const int slotShown = countHost("showSlot3");
+        c.reach();
+        tapButton(frame().nextArrow);
+        advance(1.0);  // whatever was under way has ended
+        EXPECT_FALSE(frame().nextArrow->isVisible());
+        // Where the apron tab stands, or the second icon of an open list.
+        const bool open[2] = {play->catalogue.tabOpen[0], play->catalogue.tabOpen[1]};
+        const std::string hair = play->wornHair->imageName(), apron = play->wornApron->imageName();
+        audio().clear();
+        tapAt(kTabs[1]);
+        advance(1.0);
+        EXPECT_TRUE(effects().empty());
+        EXPECT_EQ(play->catalogue.tabOpen[0], open[0]);
+        EXPECT_EQ(play->catalogue.tabOpen[1], open[1]);
+        EXPECT_EQ(play->wornHair->imageName(), hair);
+        EXPECT_EQ(play->wornApron->imageName(), apron);
+        EXPECT_FALSE(frame().nextArrow->isVisible());
+        EXPECT_EQ(countHost("showSlot3"), slotShown + 1);
+    }
 }
 
 }  // namespace
