@@ -158,12 +158,24 @@ TEST_F(Play8Test, TheBrushTakenWhileAPlateLeavesServesTheNextOne) {
     EXPECT_EQ(heldFor(), std::vector<int>{1});
     // The next dirt is still waiting off screen: strokes at the wash place find nothing.
     strokes(3);
+    frames(1);
+    EXPECT_EQ(play->brush->position(), Point(548, 70));  // in the hand, not on its way back
     EXPECT_EQ(dirtOpacity(1), 255);
     lift();
     advance(kNextIn);
     washPlate();
     EXPECT_TRUE(play->plateDone[1]);
     EXPECT_EQ(storedCoins(), 2 * kPlateCoins);
+}
+
+TEST_F(Play8Test, TheBrushFollowsTheFingerEvenWhileItIsStillComingIn) {
+    play = start();
+    frames(30);
+    takeBrush();
+    ASSERT_EQ(heldFor(), std::vector<int>{0});
+    strokes(1, {400, 400});
+    frames(1);
+    EXPECT_EQ(play->brush->position(), Point(400, 350));
 }
 
 TEST_F(Play8Test, InsectsTakeNoTouch) {
