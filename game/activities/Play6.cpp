@@ -93,7 +93,10 @@ bool Play6::init() {
     if (!Layer::init()) return false;
     frame.begin(*this);
     frame.buildPopupAndArrow();
-    frame.onArrowTapped = [this] { frame.touchLocked = true; };  // no stage or catalogue touch after it
+    frame.onArrowTapped = [this] {  // no stage or catalogue touch after it
+        finished = true;
+        frame.touchLocked = true;
+    };
     store.build();
     catalogue.buildPageButtons([this](MenuItem* i) { MenuCloseCallback(i); });
 
@@ -183,7 +186,8 @@ bool Play6::onTouchBegan(const Touch& touch) {
     if (!locked && phoneButtonRects[1].contains(p) && phoneButtons[1]->isVisible() && phoneUnlocked && !callPressed &&
         !phoneDone)
         callOnPhone();
-    if (phoneDone) catalogue.touch(p, [this](int g, int j) { choose(g, j); });
+    // A flight or an opening tab that ends after the arrow would unlock touch again.
+    if (phoneDone && !finished) catalogue.touch(p, [this](int g, int j) { choose(g, j); });
     return true;
 }
 
@@ -301,7 +305,7 @@ void Play6::choose(int group, int item) {
 
 void Play6::applied(int group) {
     flyingItem->setVisible(false);
-    frame.touchLocked = false;
+    frame.touchLocked = finished;
     praise.burstAt(group == 0 ? kHairSparkle : kApronSparkle, kPraiseSounds);
     sparking(group == 0 ? kHairVoices : kApronVoices);
     Sprite* worn = group == 0 ? wornHair : wornApron;
@@ -310,7 +314,7 @@ void Play6::applied(int group) {
     catalogue.closeTabs();
     catalogue.hidePageButtons();
     (group == 0 ? hairDone : apronDone) = true;
-    if (hairDone && apronDone) frame.showNextArrow();
+    if (hairDone && apronDone && !finished) frame.showNextArrow();  // tapped once is enough
 }
 
 void Play6::sparking(int voices) {
@@ -326,4 +330,6 @@ void Play6::sparking(int voices) {
     }));
 }
 
-void Play6::MenuCloseCallback(MenuItem* sender) { catalogue.page(sender); }
+void Play6::MenuCloseCallback(MenuItem* sender) {
+    if (!finished) catalogue.page(sender);
+}

@@ -51,6 +51,8 @@ public:
     bool callPressed = false, phoneDone = false;
     int hairChoice = 0, apronChoice = 0;
     bool hairDone = false, apronDone = false;
+    // The next arrow was tapped: choices still under way end, nothing new starts.
+    bool finished = false;
 
     // Read at creation and never updated.
     engine::Rect apronRect, itemHomeRects[kPocketItems], phoneRect, unlockRect, phoneButtonRects[kPhoneButtons];

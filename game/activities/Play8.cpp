@@ -45,6 +45,7 @@ const Point kPlateOut{1198, 120};
 constexpr double kArrive = 1.0, kWait = 1.0, kMove = 1.0;
 constexpr float kSpin = 360;
 const Point kBrushGripFirstPlates{0, -50};  // the first two plates are scrubbed with the brush below the finger
+constexpr int kBrushMoveTag = 1;            // the brush's own moves, which a finger taking it ends
 const RubStyle kDirtRubbing{10, 30, 2, 8, true, "m_towel.mp3", {1448, 320}};
 constexpr int kPlateCoins = 10, kPraiseSounds = 5;
 constexpr const char* kPopUpSound = "m_popUp.mp3";
@@ -64,7 +65,7 @@ bool Play8::init() {
     background = addSprite(this, kBackground);
     brush = addSprite(this, kBrush);
     MyClass::ScaleTo(brush);
-    brush->runAction(moveTo(kMove, kBrushRest));
+    brush->runAction(moveTo(kMove, kBrushRest))->setTag(kBrushMoveTag);
     for (int k = 0; k < kPlates; ++k) {
         const std::string file = "p8_plate_" + std::to_string(k + 1) + ".png";
         plates[k] = addSprite(this, {file.c_str(), kWaiting, kPlateZ});
@@ -116,6 +117,8 @@ bool Play8::onTouchBegan(const Touch& touch) {
         audio().playEffect("m_click.mp3");
         brushHeld[k] = true;
         frame.touchLocked = true;  // the brush keeps pulsing in the hand
+        // Still coming in or going back to rest, it would leave the finger.
+        while (Action* moving = brush->actionByTag(kBrushMoveTag)) brush->stopAction(moving);
     }
     return true;
 }
@@ -146,7 +149,7 @@ void Play8::finishPlate(int k) {
                                        bringIn(k + 1, kWait);
                                    })}));
     faces[k]->runAction(sequence({delay(kWait), moveTo(kMove, kPlateOut)}));
-    brush->runAction(moveTo(kMove, k == kWashed - 1 ? kBrushAway : kBrushRest));
+    brush->runAction(moveTo(kMove, k == kWashed - 1 ? kBrushAway : kBrushRest))->setTag(kBrushMoveTag);
     for (Sprite* s : {faces[k], plates[k]}) s->runAction(sequence({delay(kWait), rotateBy(kMove, kSpin)}));
     if (k == kWashed - 1) audio().playEffect(kPopUpSound);
 }
