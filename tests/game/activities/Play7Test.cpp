@@ -47,11 +47,11 @@ TEST_F(Play7Test, PlayedThroughItEndsOnTheArrowWithoutEarningCoins) {
         EXPECT_TRUE(s->isVisible());
 
     pourMilk();
-    EXPECT_TRUE(play->milkDone);
+    EXPECT_TRUE(play->blender.milkDone);
     EXPECT_EQ(blender().milk->position(), Point(8548, 500));
     EXPECT_TRUE(pulsing(blender().sugar));
     pourSugar();
-    EXPECT_TRUE(play->sugarDone);
+    EXPECT_TRUE(play->blender.sugarDone);
     EXPECT_EQ(blender().sugar->position(), Point(8548, 500));
     for (Sprite* f : blender().fruits) EXPECT_TRUE(pulsing(f));
     dropFruit(2);
@@ -146,7 +146,7 @@ TEST_F(Play7Test, MilkLetGoOffTheJarGoesHomeInASecondThenPulsesSlowly) {
     openBlender();
     const Point off{700, 500};
     carry(kMilk, off);
-    EXPECT_FALSE(play->milkDone);
+    EXPECT_FALSE(play->blender.milkDone);
     EXPECT_TRUE(frame().touchLocked);
     frames(59);
     EXPECT_NE(blender().milk->position(), kMilk);
@@ -165,14 +165,14 @@ TEST_F(Play7Test, MilkLetGoOffTheJarGoesHomeInASecondThenPulsesSlowly) {
     EXPECT_EQ(blender().milk->numberOfRunningActions(), 1);
 
     pourMilk();
-    EXPECT_TRUE(play->milkDone);
+    EXPECT_TRUE(play->blender.milkDone);
 }
 
 TEST_F(Play7Test, AFruitLetGoOutsideTheJarFliesBackAndCanBeTakenAgain) {
     reachFruits();
     const Point spot = Blender::kFruitSpots[0];
     carry(spot, {800, 300});
-    EXPECT_FALSE(play->fruitDone[0]);
+    EXPECT_FALSE(play->blender.fruitIn[0]);
     advance(1.0);
     EXPECT_EQ(blender().fruits[0]->position(), spot);
     EXPECT_FALSE(frame().touchLocked);
@@ -185,13 +185,13 @@ TEST_F(Play7Test, AFruitLetGoOutsideTheJarFliesBackAndCanBeTakenAgain) {
     up(spot.x, spot.y);
     advance(1.0);
     dropFruit(0);
-    EXPECT_TRUE(play->fruitDone[0]);
+    EXPECT_TRUE(play->blender.fruitIn[0]);
 }
 
 TEST_F(Play7Test, OnceAFruitIsInTheOtherTwoStayWhereTheyAre) {
     reachFruits();
     dropFruit(1);
-    for (bool done : play->fruitDone) EXPECT_TRUE(done);
+    for (bool done : play->blender.fruitIn) EXPECT_TRUE(done);
     EXPECT_FALSE(frame().touchLocked);
     for (int i : {0, 2}) {
         SCOPED_TRACE(i);
