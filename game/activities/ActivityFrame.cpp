@@ -168,6 +168,8 @@ void ActivityFrame::flyCoin(int total) {
 
 void ActivityFrame::showNextArrow() {
     require(Built::PopupAndArrow, "showNextArrow()");
+    // A step that finishes after the tap (an item still flying) must not bring it back.
+    if (arrowTapped) return;
     nextArrow->setVisible(true);
 }
 
@@ -177,6 +179,7 @@ void ActivityFrame::MenuCloseCallback(MenuItem*) {
     privateMessage("showSlot3");
     MyClass::levelComplete(completePopup, sceneDoneParticle);
     nextArrow->setVisible(false);  // no second tap
+    arrowTapped = true;
     if (onArrowTapped) onArrowTapped();
 }
 

@@ -87,6 +87,8 @@ public:
     std::function<void()> onArrowTapped;
 
     int coinCount = 0;
+    // The arrow was tapped: it does not come back, so the popup drops once.
+    bool arrowTapped = false;
     // One thing in use at a time: set by whatever a touch starts (a tool, an
     // item, a store popup), cleared when it is done or back home.
     bool touchLocked = false;
