@@ -16,7 +16,9 @@
 #include "game/menus/Selection1.h"
 #include "game/menus/Win_Coins.h"
 #include "game/menus/miniSelection.h"
-#include "game/minigames/PendingMiniGame.h"
+#include "game/minigames/miniPlay1.h"
+#include "game/minigames/miniPlay3.h"
+#include "game/minigames/miniPlay7.h"
 
 namespace flow {
 

@@ -346,7 +346,7 @@ TEST_F(Particles, PackListsLoad) {
     engine::setAssetRoot(TEST_ASSET_DIR);
     h.log().clear();
     for (const char* name : {"p_done.plist", "p_scene_done.plist", "p_coin.plist", "p_hearts.plist",
-                             "p_dryer.plist", "p_shower.plist", "p_milk.plist", "p_suger.plist"}) {
+                             "p_dryer.plist", "p_shower.plist", "p_milk.plist", "p_suger.plist", "p_fish.plist"}) {
         Ptr<ParticleSystem> ps = ParticleSystem::create(name);
         EXPECT_TRUE(ps->isValid()) << name;
         scene->addChild(ps);
