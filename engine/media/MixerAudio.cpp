@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
+#include "engine/media/AssetFile.h"
 #include "engine/media/Image.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ MixerAudio::~MixerAudio() {
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     stopMusic();
     std::string path = assetPath(file);
-    SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* rw = file.empty() ? nullptr : openAssetReader(path);
     if (!rw) {
         reportBadSound(file, false);
         return;
@@ -73,7 +74,7 @@ void* MixerAudio::effect(const std::string& file) {
     std::string path = assetPath(file);
     auto it = effects_.find(path);
     if (it != effects_.end()) return it->second;
-    SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* rw = file.empty() ? nullptr : openAssetReader(path);
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) reportBadSound(file, rw != nullptr);
     effects_.emplace(path, chunk);
