@@ -432,13 +432,19 @@ bool parseParticleConfig(const char* data, size_t size, ParticleParse& out) {
         v = cap;
     };
     clamp(max, float(ParticleConfig::kMaxParticlesCap), "maxParticles");
-    clamp(c.startSize, ParticleConfig::kMaxParticleSize, "startParticleSize");
-    clamp(c.startSizeVar, ParticleConfig::kMaxParticleSize, "startParticleSizeVariance");
-    clamp(c.endSize, ParticleConfig::kMaxParticleSize, "finishParticleSize");
-    clamp(c.endSizeVar, ParticleConfig::kMaxParticleSize, "finishParticleSizeVariance");
+    // Sizes and their variances by magnitude: a particle's size is their sum at most.
+    auto clampSize = [&](float& v, const char* key) {
+        float magnitude = std::fabs(v);
+        clamp(magnitude, ParticleConfig::kMaxParticleSize, key);
+        v = std::copysign(magnitude, v);
+    };
+    clampSize(c.startSize, "startParticleSize");
+    clampSize(c.startSizeVar, "startParticleSizeVariance");
+    if (c.endSize != -1) clampSize(c.endSize, "finishParticleSize");
+    clampSize(c.endSizeVar, "finishParticleSizeVariance");
     // So many particles at their largest could cover the screen too many times over.
-    const float largest = std::min(ParticleConfig::kMaxParticleSize,
-                                   std::max(c.startSize + c.startSizeVar, c.endSize + c.endSizeVar));
+    const float endLargest = c.endSize == -1 ? 0.0f : std::fabs(c.endSize) + std::fabs(c.endSizeVar);
+    const float largest = std::max(std::fabs(c.startSize) + std::fabs(c.startSizeVar), endLargest);
     const float screens = ParticleConfig::kMaxCoverageScreens * 1096.0f * 640.0f;
     if (largest > 0) clamp(max, std::max(1.0f, std::floor(screens / (largest * largest))), "maxParticles");
     c.maxParticles = int(max);

@@ -20,8 +20,9 @@ struct ParticleColor {
 struct ParticleConfig {
     enum class Mode { Gravity, Radial };
     // Caps no real effect reaches, clamped with a warning: live particles,
-    // particles born per second, the side of one particle in design points,
-    // and the area all live particles can cover at their largest, in screens.
+    // particles born per second, a size or size variance in design points (by
+    // magnitude; a particle is at most their sum), and the area all live
+    // particles can cover at their largest, in screens.
     static constexpr int kMaxParticlesCap = 10000;
     static constexpr float kMaxEmissionRate = 10000;
     static constexpr float kMaxParticleSize = 1024;

@@ -189,6 +189,8 @@ TEST_F(HostileAssets, HugeParticleNumbersAreCapped) {
          60, 1024, "\"startParticleSize\" 1000000 clamped to 1024"},
         {"a count that covers the screen too often", {{"startParticleSize", 200.0}, {"maxParticles", 9000.0}}, 280,
          60, 200, "\"maxParticles\" 9000 clamped to 280"},
+        {"a variance as large, below zero", {{"startParticleSizeVariance", -1e6}, {"maxParticles", 5000.0}}, 10,
+         60, 10, "\"startParticleSizeVariance\" 1000000 clamped to 1024"},
         {"a rate from a tiny life", {{"particleLifespan", 1e-6}, {"emissionRate", 0.0}}, 100, 10000, 10,
          "\"emissionRate\" 100000000 clamped to 10000"},
     };
@@ -202,6 +204,7 @@ TEST_F(HostileAssets, HugeParticleNumbersAreCapped) {
         EXPECT_EQ(p.config.maxParticles, c.maxParticles);
         EXPECT_FLOAT_EQ(p.config.emissionRate, c.rate);
         EXPECT_FLOAT_EQ(p.config.startSize, c.startSize);
+        EXPECT_LE(std::fabs(p.config.startSizeVar), ParticleConfig::kMaxParticleSize);
         EXPECT_NE(p.warning.find(c.warning), std::string::npos) << p.warning;
 
         // Run for a while: never more particles than the cap.
