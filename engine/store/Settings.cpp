@@ -369,12 +369,15 @@ void Settings::load() {
                     path_.c_str(), f.message.c_str());
     }
     if (!odd.empty() || skipped > 0) {
-        std::string names;
-        for (size_t i = 0; i < odd.size() && i < kKeysNamed; ++i) names += (i ? ", " : "") + printable(odd[i]);
-        if (odd.size() > kKeysNamed) names += ", ...";
-        engine::log("settings: store \"%s\": %zu values of another type read as text%s%s; %d rows without a text "
-                    "key left out",
-                    path_.c_str(), odd.size(), odd.empty() ? "" : ": ", names.c_str(), skipped);
+        std::string what;
+        if (!odd.empty()) {
+            what = std::to_string(odd.size()) + " values of another type read as text: ";
+            for (size_t i = 0; i < odd.size() && i < kKeysNamed; ++i) what += (i ? ", " : "") + printable(odd[i]);
+            if (odd.size() > kKeysNamed) what += ", ...";
+        }
+        if (skipped > 0)
+            what += (what.empty() ? "" : "; ") + std::to_string(skipped) + " rows without a text key left out";
+        engine::log("settings: store \"%s\": %s", path_.c_str(), what.c_str());
     }
 }
 
