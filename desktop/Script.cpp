@@ -51,7 +51,12 @@ bool number(std::string_view s, double& out) {
 }
 
 // A piece of the line for a message: quoted, at most 200 bytes of it.
-std::string quote(std::string_view s) { return "'" + shortened(s) + "'"; }
+std::string quote(std::string_view s) {
+    std::string q(1, '\'');
+    q += shortened(s);
+    q += '\'';
+    return q;
+}
 
 // Shot names become file names inside the shots folder: no paths.
 bool safeName(const std::string& s) {
@@ -197,8 +202,13 @@ ParsedScript parseScript(std::string_view text, const std::string& name) {
         std::string_view line =
             text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         ++lineNumber;
-        ParsedLine p = line.size() > LineReader::kMaxLineBytes ? ParsedLine{ParsedLine::Status::Error, {}, tooLong(line)}
-                                                               : parseLine(line, lineNumber);
+        ParsedLine p;
+        if (line.size() > LineReader::kMaxLineBytes) {
+            p.status = ParsedLine::Status::Error;
+            p.error = tooLong(line);
+        } else {
+            p = parseLine(line, lineNumber);
+        }
         if (p.status == ParsedLine::Status::Error) {
             out.commands.clear();
             out.error = name + ":" + std::to_string(lineNumber) + ": " + p.error;

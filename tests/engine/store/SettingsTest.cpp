@@ -305,7 +305,8 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
         std::mt19937 rng(seed);
         std::vector<Op> ops;
         for (int i = 0; i < kOps; ++i) {
-            std::string key = "k" + std::to_string(rng() % 40);
+            std::string key = "k";
+            key += std::to_string(rng() % 40);
             if (rng() % 3 == 0) ops.push_back({key, std::string(rng() % 5000, char('a' + rng() % 26))});
             else ops.push_back({key, int(rng())});
         }
