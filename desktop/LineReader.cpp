@@ -47,7 +47,8 @@ LineReader::Status LineReader::next(std::string_view& line, bool block) {
         const size_t nl = buffer_.find('\n', scan_);
         const size_t end = nl == std::string::npos ? buffer_.size() : nl;
         if (end - start_ > kMaxLineBytes) {
-            ++line_;
+            if (!tooLong_) ++line_;
+            tooLong_ = true;
             line = std::string_view(buffer_).substr(start_, kMaxLineBytes);
             return Status::TooLong;
         }
@@ -74,7 +75,7 @@ bool LineReader::rewind() {
     buffer_.clear();
     start_ = scan_ = 0;
     line_ = 0;
-    eof_ = failed_ = false;
+    eof_ = failed_ = tooLong_ = false;
     atStart_ = true;
     return true;
 }

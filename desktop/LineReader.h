@@ -33,7 +33,7 @@ private:
     size_t start_ = 0;  // the current line's first byte
     size_t scan_ = 0;   // bytes before this hold no newline
     int line_ = 0;
-    bool eof_ = false, failed_ = false, atStart_ = true;
+    bool eof_ = false, failed_ = false, atStart_ = true, tooLong_ = false;
 };
 
 // At most `limit` bytes of `text`, cut before a partial UTF-8 character,

@@ -37,7 +37,11 @@ Read readAll(const std::string& bytes, size_t piece) {
     Read r;
     std::string_view line;
     while ((r.last = reader.next(line, true)) == LineReader::Status::Line) r.lines.emplace_back(line);
-    if (r.last == LineReader::Status::TooLong) r.lines.emplace_back(line);
+    if (r.last == LineReader::Status::TooLong) {
+        r.lines.emplace_back(line);
+        // Asked again, the reader stays at the refused line.
+        EXPECT_EQ(reader.next(line, true), LineReader::Status::TooLong);
+    }
     r.lineNumber = reader.lineNumber();
     // A writer still blocked on a refused line's rest gets its end of the pipe closed.
     close(fds[0]);
