@@ -18,9 +18,11 @@
 // frame step calls flushPending(), and the next write tries again too. Every
 // attempt writes all pending values in one transaction, so values set
 // together (setValues, setInts) are stored all together or not at all, also
-// across a crash. A lock is waited for at most kFrameWaitMs per frame; a
-// failed attempt is logged once until an attempt succeeds again. close()
-// makes a last attempt, waiting up to kCloseWaitMs.
+// across a crash. At most one attempt a frame waits for a lock, and for at
+// most kFrameWaitMs; after a failure that is not a lock, frame steps retry
+// every half second (a new change at once). A run of failed attempts is
+// logged once, and once more when writing works again. close() makes a last
+// attempt, waiting up to kCloseWaitMs; opening waits up to kOpenWaitMs.
 //
 // Opening. A file that SQLite reports as damaged, that is not a database or
 // that is a database without our table is moved aside to "<file>.corrupt-N"
