@@ -107,7 +107,12 @@ TEST_F(SettingsTest, PurchasesSurviveSigkillWhole) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child stopped on its own with status " << WEXITSTATUS(status);
 
-        ASSERT_EQ(integrityCheck(path), "ok");
+        // A child killed before its first write leaves no file at all.
+        if (fs::exists(path)) {
+            ASSERT_EQ(integrityCheck(path), "ok");
+        } else {
+            ASSERT_EQ(reported, 0) << "purchases were reported but there is no store";
+        }
         engine::LogCapture log;
         s().open(path);
         ASSERT_TRUE(log.lines().empty()) << log.lines().front();
