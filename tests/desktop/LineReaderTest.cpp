@@ -43,7 +43,10 @@ Read readAll(const std::string& bytes, size_t piece) {
         EXPECT_EQ(reader.next(line, true), LineReader::Status::TooLong);
     }
     r.lineNumber = reader.lineNumber();
-    // A writer still blocked on a refused line's rest gets its end of the pipe closed.
+    // The rest after a refused line is drained, so the writer never writes into a closed pipe.
+    char rest[65536];
+    while (read(fds[0], rest, sizeof rest) > 0) {
+    }
     close(fds[0]);
     writer.join();
     return r;

@@ -54,13 +54,17 @@ std::string itemKey(int n) { return "item" + std::to_string(n); }
     }
 }
 
+// As the next launch finds the file: its connection may write, so a log left
+// by the killed process is recovered first.
 std::string integrityCheck(const std::string& path) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return "cannot open";
     sqlite3_stmt* st = nullptr;
-    std::string r = "no answer";
+    std::string r;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    else
+        r = std::string("no answer: ") + sqlite3_errmsg(db);
     sqlite3_finalize(st);
     sqlite3_close(db);
     return r;
