@@ -337,7 +337,8 @@ TEST_F(Particles, HugeCountIsCappedAndStillEmits) {
                                      {"emissionRate", 1e6}}));
     EXPECT_TRUE(ps->isValid());
     EXPECT_EQ(h.logLines().size(), 1u);
-    h.frames(2);
+    // The rate is capped too: a second of frames fills the pool.
+    h.frames(61);
     EXPECT_EQ(ps->particleCount(), engine::ParticleConfig::kMaxParticlesCap);
 }
 

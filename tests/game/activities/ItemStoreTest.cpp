@@ -362,3 +362,25 @@ TEST_F(ItemStoreTest, AMinuteIdleAtTheDecoratingStageWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class ItemStoreTransaction : public testing_support::Play4Fixture {
+protected:
+    int stored(const char* key) { return settings().getInt(key, 0); }
+};
+
+// The balance and the item's key reach the disk in one transaction: a crash
+// can never leave coins spent on a locked item or an item bought for free.
+TEST_F(ItemStoreTransaction, APurchaseIsOneWriteOfBothKeys) {
+    startDecorating(150);
+    showItem(0, 2);
+    offer(0, 2);
+    const int before = settings().diskWrites();
+    buy();
+    EXPECT_EQ(settings().diskWrites() - before, 1);
+    EXPECT_EQ(storedCoins(), 50);
+    EXPECT_EQ(stored("fan1"), 100);
+}
+
+}  // namespace
