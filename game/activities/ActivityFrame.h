@@ -7,6 +7,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/common/TouchHandlers.h"
 #include "game/common/BackKeyGuard.h"
 
 namespace engine {
@@ -44,11 +45,7 @@ extern const FrameStyle kActivityFrames[8];
 class ActivityFrame {
 public:
     using SceneMaker = engine::Ptr<engine::Scene> (*)();
-    struct TouchHandlers {
-        std::function<bool(const engine::Touch&)> began;
-        std::function<void(const engine::Touch&)> moved;
-        std::function<void(const engine::Touch&)> ended;
-    };
+    using TouchHandlers = ::TouchHandlers;
 
     // `again` builds a fresh scene of the owning activity (play again).
     ActivityFrame(engine::Layer& owner, const FrameStyle& style, SceneMaker again);

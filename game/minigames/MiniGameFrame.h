@@ -12,6 +12,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Menu.h"
+#include "game/common/TouchHandlers.h"
 #include "game/common/NodeRow.h"
 #include "game/minigames/FinishPanel.h"
 #include "game/minigames/MiniGameClock.h"
@@ -57,11 +58,7 @@ struct LeaveStyle {
 class MiniGameFrame {
 public:
     using SceneMaker = engine::Ptr<engine::Scene> (*)();
-    struct TouchHandlers {
-        std::function<bool(const engine::Touch&)> began;
-        std::function<void(const engine::Touch&)> moved;
-        std::function<void(const engine::Touch&)> ended;
-    };
+    using TouchHandlers = ::TouchHandlers;
 
     MiniGameFrame(engine::Layer& owner, const MiniGameStyle& style);
 

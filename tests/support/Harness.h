@@ -42,6 +42,19 @@ public:
         }
         up(path.back().x, path.back().y);
     }
+    // Presses at `grab`, then one move per frame through `path`, releasing at
+    // the last point unless `release` is false (a tool taken and carried).
+    void dragFrom(engine::Point grab, const std::vector<engine::Point>& path, bool release = true) {
+        down(grab.x, grab.y);
+        for (engine::Point p : path) {
+            frames(1);
+            move(p.x, p.y);
+        }
+        if (release) {
+            engine::Point last = path.empty() ? grab : path.back();
+            up(last.x, last.y);
+        }
+    }
     // A straight drag over `seconds`, one move per frame.
     void drag(engine::Point from, engine::Point to, double seconds) {
         int n = std::max(1, int(std::lround(seconds * 60.0)));

@@ -30,15 +30,7 @@ public:
     // Picks up a tool at `grab`, then one move per frame through `path`,
     // releasing at the last point unless `release` is false.
     void dragTool(engine::Point grab, const std::vector<engine::Point>& path, bool release = true) {
-        down(grab.x, grab.y);
-        for (engine::Point p : path) {
-            frames(1);
-            move(p.x, p.y);
-        }
-        if (release) {
-            engine::Point last = path.empty() ? grab : path.back();
-            up(last.x, last.y);
-        }
+        dragFrom(grab, path, release);
     }
     // `moves` rubbing moves with the held dryer's air on `air`, wiggling a point.
     void rub(engine::Point air, int moves) {

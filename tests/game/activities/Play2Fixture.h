@@ -33,15 +33,7 @@ public:
     // Presses at `grab`, then one move per frame through `path`, releasing at
     // the last point unless `release` is false.
     void dragTo(engine::Point grab, const std::vector<engine::Point>& path, bool release = true) {
-        down(grab.x, grab.y);
-        for (engine::Point p : path) {
-            frames(1);
-            move(p.x, p.y);
-        }
-        if (release) {
-            engine::Point last = path.empty() ? grab : path.back();
-            up(last.x, last.y);
-        }
+        dragFrom(grab, path, release);
     }
 
     // Piece i from its place into the bin; waits until it has fallen in.
