@@ -1,0 +1,314 @@
+#include "desktop/autoplay/Autoplay.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "desktop/autoplay/SceneQuery.h"
+#include "engine/runtime/Director.h"
+#include "engine/store/Settings.h"
+
+namespace autoplay {
+
+namespace {
+using K = Step::Kind;
+using desktop::Command;
+using engine::Point;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+Command command(Command::Kind kind, Point from = {}, Point to = {}, double seconds = 0) {
+    Command c;
+    c.kind = kind;
+    c.from = from;
+    c.to = to;
+    c.seconds = seconds;
+    return c;
+}
+
+// The one a child would take: the most opaque, drawn last among equals.
+const Seen* best(const std::vector<Seen>& seen, const engine::Node* besides = nullptr) {
+    const Seen* b = nullptr;
+    for (const Seen& s : seen)
+        if (s.node != besides && (!b || s.opacity >= b->opacity)) b = &s;
+    return b;
+}
+// An outline drawn faintly where something belongs.
+const Seen* faintest(const std::vector<Seen>& seen, const engine::Node* besides) {
+    const Seen* b = nullptr;
+    for (const Seen& s : seen)
+        if (s.node != besides && (!b || s.opacity < b->opacity)) b = &s;
+    return b;
+}
+bool stillSeen(const engine::Node* node, const std::string& image) {
+    if (!node) return false;
+    for (const Seen& s : findVisible(image))
+        if (s.node == node && s.opacity > 0) return true;
+    return false;
+}
+}  // namespace
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+Autoplay::Autoplay(int loops, Hooks hooks) : loops_(std::max(loops, 1)), hooks_(std::move(hooks)) {
+    startLoop();
+}
+
+double Autoplay::now() const { return engine::Director::instance().time(); }
+
+Command Autoplay::waitFrame() const { return command(Command::Kind::Wait, {}, {}, kFrame); }
+
+void Autoplay::startLoop() {
+    ++loop_;
+    plan_ = route(loop_ > 1);
+    index_ = 0;
+    phase_ = Phase::Locate;
+    stepStart_ = now();
+}
+
+void Autoplay::nextStep() {
+    ++index_;
+    phase_ = Phase::Locate;
+    sub_ = 0;
+    frameDue_ = false;
+    patch_ = nullptr;
+    pending_.clear();
+    stepStart_ = now();
+}
+
+bool Autoplay::locate(std::string& why) {
+    const Step& s = plan_[index_];
+    if (!s.scene.empty()) {
+        std::string top = topClass();
+        if (top != s.scene) {
+            why = "the top scene is " + (top.empty() ? std::string("none") : top) + ", not " + s.scene;
+            return false;
+        }
+        if (fading()) {
+            why = "the scene is still fading in";
+            return false;
+        }
+    }
+    switch (s.kind) {
+    case K::Tap: case K::Drag: case K::Rub: case K::Scrub: case K::WaitFor:
+        if (!s.node.empty() && findVisible(s.node).empty()) {
+            why = "no '" + s.node + "' to be seen";
+            return false;
+        }
+        if ((s.kind == K::Drag || s.kind == K::Rub || s.kind == K::Scrub) && findVisible(s.target).empty()) {
+            why = "no '" + s.target + "' to be seen";
+            return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool Autoplay::act(Command& out, std::string& error) {
+    const Step& s = plan_[index_];
+    const double limit = s.kind == K::OddCells || s.kind == K::Sort ? kPlayLimit : kPatience;
+    if (now() - stepStart_ > limit && s.kind != K::Pause) {
+        error = "gave up after " + std::to_string(int(limit)) + " s of game time";
+        return false;
+    }
+    if (frameDue_) {
+        frameDue_ = false;
+        out = waitFrame();
+        return true;
+    }
+    switch (s.kind) {
+    case K::Tap:
+        if (sub_++ > 0) return false;
+        out = command(Command::Kind::Tap, best(findVisible(s.node))->centre());
+        return true;
+    case K::Drag: {
+        if (sub_++ > 0) return false;
+        auto sources = findVisible(s.node);
+        const Seen* from = best(sources);
+        auto targets = findVisible(s.target);
+        const Seen* to = s.faint ? faintest(targets, from->node) : best(targets, from->node);
+        if (!to) {
+            error = "no '" + s.target + "' apart from what is dragged";
+            return false;
+        }
+        out = command(Command::Kind::Drag, from->centre(), to->centre() + s.offset, s.seconds);
+        return true;
+    }
+    case K::Pause:
+        if (sub_++ > 0) return false;
+        out = command(Command::Kind::Wait, {}, {}, s.seconds);
+        return true;
+    case K::WaitFor:
+        return false;
+    case K::Shot:
+        if (!hooks_.shots || loop_ > 1 || sub_++ > 0) return false;
+        out = command(Command::Kind::Shot);
+        out.text = s.node;
+        return true;
+    case K::Back:
+        if (sub_++ > 0) return false;
+        out = command(Command::Kind::Back);
+        return true;
+    case K::FreshStore:
+        if (loop_ > 1 && hooks_.freshStore) hooks_.freshStore();
+        return false;
+    case K::Rub: {
+        if (sub_ < 0) return false;
+        if (sub_ == 0) {
+            toolAt_ = best(findVisible(s.node))->centre();
+            out = command(Command::Kind::Down, toolAt_);
+            sub_ = 1;
+            return true;
+        }
+        if (!stillSeen(patch_.get(), s.target)) {
+            auto patches = findVisible(s.target);
+            const Seen* next = best(patches);
+            if (!next) {
+                out = command(Command::Kind::Up, toolAt_);
+                sub_ = -1;
+                return true;
+            }
+            patch_ = next->node;
+            patchStart_ = now();
+        }
+        if (now() - patchStart_ > kPatience) {
+            error = "a '" + s.target + "' is still there after " + std::to_string(int(kPatience)) +
+                    " s of rubbing";
+            return false;
+        }
+        Seen here{};
+        for (const Seen& x : findVisible(s.target))
+            if (x.node == patch_.get()) here = x;
+        toolAt_ = here.centre() + s.offset + Point{float(sub_++ % 2 ? 2 : -2), 0};
+        out = command(Command::Kind::Move, toolAt_);
+        frameDue_ = true;
+        return true;
+    }
+    case K::Scrub: {
+        if (sub_ < 0) return false;
+        if (sub_ == 0) {
+            toolAt_ = best(findVisible(s.node))->centre();
+            out = command(Command::Kind::Down, toolAt_);
+            sub_ = 1;
+            return true;
+        }
+        if (sub_ > s.moves) {
+            out = command(Command::Kind::Up, toolAt_);
+            sub_ = -1;
+            return true;
+        }
+        // Back and forth across the middle of what is worked on.
+        auto worked = findVisible(s.target);
+        if (const Seen* over = best(worked)) {
+            float reach = std::min(40.0f, over->box.size.width / 4);
+            float swing = float(std::sin(sub_ * 0.5)) * reach;
+            toolAt_ = over->centre() + s.offset + Point{swing, 0};
+        }
+        ++sub_;
+        out = command(Command::Kind::Move, toolAt_);
+        frameDue_ = true;
+        return true;
+    }
+    case K::OddCells: {
+        if (!findVisible(s.target).empty()) return false;
+        if (!pending_.empty()) {
+            out = command(Command::Kind::Tap, pending_.back());
+            pending_.pop_back();
+            if (pending_.empty()) sub_ = 1;
+            return true;
+        }
+        if (sub_ == 1) {  // the grid was tapped: let the next one come
+            sub_ = 0;
+            out = command(Command::Kind::Wait, {}, {}, 0.6);
+            return true;
+        }
+        for (const Seen& cell : findVisible(s.node)) pending_.push_back(cell.centre());
+        if (pending_.empty()) out = waitFrame();
+        else return act(out, error);
+        return true;
+    }
+    case K::Sort: {
+        if (!findVisible(s.target).empty()) return false;
+        auto spots = findVisible("stageSelector.png");
+        auto tools = findVisible(s.node);
+        const Seen* spot = best(spots);
+        const Seen* tool = nullptr;
+        std::string toolImage;
+        if (spot)
+            for (const Seen& t : tools) {
+                Point d = t.centre() - spot->centre();
+                if (std::fabs(d.x) < 30 && std::fabs(d.y) < 30) {
+                    tool = &t;
+                    toolImage = imageOf(*t.node);
+                }
+            }
+        auto boxes = tool ? findVisible("box_" + toolImage) : std::vector<Seen>{};
+        const Seen* box = best(boxes);
+        if (!tool || !box || sub_ == 1) {
+            sub_ = 0;
+            out = command(Command::Kind::Wait, {}, {}, tool && box ? 0.3 : 0.05);
+            return true;
+        }
+        // Swiped toward the side its box stands on.
+        Point from = tool->centre();
+        out = command(Command::Kind::Drag, from, {box->centre().x, from.y}, 0.1);
+        sub_ = 1;
+        return true;
+    }
+    }
+    return false;
+}
+
+Autoplay::Status Autoplay::next(Command& out, std::string& error, bool) {
+    for (;;) {
+        if (hooks_.report) {
+            std::string top = topClass();
+            if (top != lastClass_ && !top.empty()) *hooks_.report << "autoplay: scene " << top << ", coins "
+                               << engine::Settings::instance().getInt("coin") << '\n';
+            lastClass_ = top;
+        }
+        if (index_ >= plan_.size()) {
+            if (hooks_.report)
+                *hooks_.report << "autoplay: loop " << loop_ << " ends at Home: nodes " << nodeCount()
+                               << ", resident " << residentKb() << " kB, coins "
+                               << engine::Settings::instance().getInt("coin") << ", game time "
+                               << now() << " s\n" << std::flush;
+            if (loop_ >= loops_) return Status::End;
+            startLoop();
+            continue;
+        }
+        const Step& s = plan_[index_];
+        if (phase_ == Phase::Locate) {
+            std::string why;
+            if (!locate(why)) {
+                if (now() - stepStart_ > kPatience) {
+                    error = "autoplay: stuck at step " + std::to_string(index_ + 1) + " (" + describe(s) +
+                            "): " + why + " after " + std::to_string(int(kPatience)) + " s of game time";
+                    return Status::Error;
+                }
+                out = waitFrame();
+                return Status::Ready;
+            }
+            phase_ = Phase::Act;
+            sub_ = 0;
+        }
+        std::string failure;
+        if (act(out, failure)) return Status::Ready;
+        if (!failure.empty()) {
+            error = "autoplay: stuck at step " + std::to_string(index_ + 1) + " (" + describe(s) +
+                    "): " + failure;
+            return Status::Error;
+        }
+        nextStep();
+    }
+}
+
+}  // namespace autoplay

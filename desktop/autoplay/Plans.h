@@ -1,0 +1,14 @@
+#pragma once
+// The route the autoplay takes: launch, every activity in turn with its
+// purchases, the reward video and the three mini-games, back to Home.
+#include "desktop/autoplay/Step.h"
+
+namespace autoplay {
+
+// From launch (or from Home, when `fromHome`) through every activity back to Home.
+Plan route(bool fromHome);
+
+// The coins the route leaves in the store, starting from none.
+constexpr int kFinalCoins = 0;  // filled in below once measured
+
+}  // namespace autoplay
