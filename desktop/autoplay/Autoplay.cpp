@@ -272,7 +272,8 @@ Autoplay::Status Autoplay::next(Command& out, std::string& error, bool) {
         if (hooks_.report) {
             std::string top = topClass();
             if (top != lastClass_ && !top.empty()) *hooks_.report << "autoplay: scene " << top << ", coins "
-                               << engine::Settings::instance().getInt("coin") << '\n';
+                               << engine::Settings::instance().getInt("coin") << ", winnings "
+                               << engine::Settings::instance().getInt("COINS") << '\n';
             lastClass_ = top;
         }
         if (index_ >= plan_.size()) {

@@ -225,7 +225,7 @@ Plan play8() {
 Plan route(bool fromHome) {
     Plan p;
     if (!fromHome) add(p, {waitFor("SplashScene", ""), shot("splash")});
-    add(p, {waitFor("Home", "h_play.png"), pause(1), shot("home"), {K::FreshStore, "Home", "", ""},
+    add(p, {waitFor("Home", ""), pause(1), shot("home"), {K::FreshStore, "Home", "", ""},
             tap("Home", "h_play.png"), waitFor("Selection1", "s1_btn_8.png"), pause(4.5),
             shot("selection")});
     // Activity 4 second, while the coins are too few for its dearer item.

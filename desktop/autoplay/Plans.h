@@ -8,7 +8,4 @@ namespace autoplay {
 // From launch (or from Home, when `fromHome`) through every activity back to Home.
 Plan route(bool fromHome);
 
-// The coins the route leaves in the store, starting from none.
-constexpr int kFinalCoins = 0;  // filled in below once measured
-
 }  // namespace autoplay
