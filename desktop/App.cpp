@@ -13,6 +13,7 @@
 #include "desktop/autoplay/Autoplay.h"
 #include "desktop/LoggingAudio.h"
 #include "desktop/SceneDump.h"
+#include "desktop/SilentAudio.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Image.h"
@@ -119,7 +120,7 @@ std::string App::setUp() {
         audio = engine::MixerAudio::open();
         if (!audio) std::cerr << "game: no audio device; playing without sound\n";
     }
-    if (!audio) audio = std::make_unique<engine::RecordingAudio>();
+    if (!audio) audio = std::make_unique<SilentAudio>();
     if (audioLog_.is_open()) audio = std::make_unique<LoggingAudio>(std::move(audio), audioLog_);
     engine::setAudio(std::move(audio));
 
