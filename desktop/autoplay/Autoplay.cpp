@@ -80,6 +80,7 @@ void Autoplay::nextStep() {
     frameDue_ = false;
     patch_ = nullptr;
     pending_.clear();
+    queued_.clear();
     stepStart_ = now();
 }
 
@@ -114,7 +115,8 @@ bool Autoplay::locate(std::string& why) {
 
 bool Autoplay::act(Command& out, std::string& error) {
     const Step& s = plan_[index_];
-    const double limit = s.kind == K::OddCells || s.kind == K::Sort ? kPlayLimit : kPatience;
+    const bool play = s.kind == K::OddCells || s.kind == K::Sort || s.kind == K::Fish;
+    const double limit = play ? kPlayLimit : kPatience;
     if (now() - stepStart_ > limit && s.kind != K::Pause) {
         error = "gave up after " + std::to_string(int(limit)) + " s of game time";
         return false;
@@ -122,6 +124,11 @@ bool Autoplay::act(Command& out, std::string& error) {
     if (frameDue_) {
         frameDue_ = false;
         out = waitFrame();
+        return true;
+    }
+    if (!queued_.empty()) {
+        out = queued_.front();
+        queued_.pop_front();
         return true;
     }
     switch (s.kind) {
@@ -262,6 +269,38 @@ bool Autoplay::act(Command& out, std::string& error) {
         out = command(Command::Kind::Drag, from, {box->centre().x, from.y}, 0.1);
         sub_ = 1;
         return true;
+    }
+    case K::Fish: {
+        if (!findVisible(s.target).empty()) return false;
+        // The finger takes the fish where it goes.
+        auto steer = [this](Point to, double then) {
+            queued_.push_back(command(Command::Kind::Down, {to.x, to.y + 10}));
+            queued_.push_back(command(Command::Kind::Move, to));
+            queued_.push_back(command(Command::Kind::Up, to));
+            queued_.push_back(command(Command::Kind::Wait, {}, {}, then));
+        };
+        auto players = findVisible(s.node);
+        auto foods = findVisible("~mp7_food_[0-9]\\.png");
+        if (players.empty() || foods.empty() || sub_ >= s.moves) {
+            out = command(Command::Kind::Wait, {}, {}, 0.2);
+            return true;
+        }
+        Point fish = players.front().node->position(), food = foods.front().node->position();
+        if (std::fabs(fish.x - food.x) > 5 || std::fabs(fish.y - s.restY) > 5) {
+            steer({food.x, s.restY}, 2.1);
+            return act(out, error);
+        }
+        // Down to the food only while no other fish swims near its lane.
+        for (const Seen& other : findVisible("~mp7_fish_[0-9]\\.png"))
+            if (other.box.origin.y + other.box.size.height >= food.y - 50 &&
+                food.x > other.box.origin.x - 430 && food.x < other.box.origin.x + other.box.size.width + 430) {
+                out = command(Command::Kind::Wait, {}, {}, 0.05);
+                return true;
+            }
+        steer(food, 0.5);
+        steer({food.x, s.restY}, 0.6);
+        ++sub_;
+        return act(out, error);
     }
     }
     return false;

@@ -3,6 +3,7 @@
 // the live scene graph as the script runner asks for it, following the
 // route's steps. A step that does not find what it needs within a bounded
 // game time stops the run, naming the step.
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -53,6 +54,7 @@ private:
     double patchStart_ = 0;
     engine::Point toolAt_;
     std::vector<engine::Point> pending_;  // cells still to tap
+    std::deque<desktop::Command> queued_;  // commands of a step still to send, in order
     std::string lastClass_;
 };
 

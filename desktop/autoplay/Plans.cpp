@@ -132,7 +132,8 @@ Plan miniGames() {
             shot("minigame3"), {K::Sort, "miniPlay3", "~tool_[0-9]\\.png", "gameOver_bg.png"},
             pause(1.5), shot("minigame3_finish"), tap("miniPlay3", "done_button.png"),
             tap("miniSelection", "Voz Uvev Logo.png"), waitFor("miniPlay7", "mp7_fish.png"),
-            pause(2), shot("minigame7"), waitFor("miniPlay7", "mg_over_bgww.png"), pause(1),
+            pause(2), shot("minigame7"),
+            {K::Fish, "miniPlay7", "mp7_fish.png", "mg_over_bgww.png", {}, 0, 3}, pause(1),
             shot("minigame7_finish"), tap("miniPlay7", "mg_btn_done.png"),
             tap("miniSelection", "ms_btn_cross.png")};
 }
@@ -236,7 +237,7 @@ Plan route(bool fromHome) {
 
 std::string describe(const Step& s) {
     static const char* const names[] = {"tap", "drag", "rub", "scrub", "pause", "wait for", "shot",
-                                        "back", "odd cells", "sort", "fresh store"};
+                                        "back", "odd cells", "sort", "fish", "fresh store"};
     std::string d = (s.scene.empty() ? std::string("any scene") : s.scene) + ": " +
                     names[int(s.kind)];
     if (!s.node.empty()) d += " " + s.node;

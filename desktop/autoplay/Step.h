@@ -20,6 +20,7 @@ struct Step {
         Back,     // the back key
         OddCells, // mini-game 1: tap every `node` each grid until `target` is seen
         Sort,     // mini-game 3: swipe each tool toward its box until `target` is seen
+        Fish,     // mini-game 7: steer `node` to `moves` foods while no fish is near, until `target`
         FreshStore,  // a new settings store, so every loop plays the same
     };
     Kind kind;
@@ -30,6 +31,8 @@ struct Step {
     double seconds = 0;
     int moves = 0;
     bool faint = false;  // the target is the faintest match (an outline), not the top one
+    // Fish: where the fish waits, above the lanes the others swim in.
+    float restY = 620;
 };
 
 using Plan = std::vector<Step>;
