@@ -156,7 +156,7 @@ bool Autoplay::act(Command& out, std::string& error) {
     case K::WaitFor:
         return false;
     case K::Shot:
-        if (!hooks_.shots || loop_ > 1 || sub_++ > 0) return false;
+        if (!hooks_.shots || s.node.empty() || loop_ > 1 || sub_++ > 0) return false;
         out = command(Command::Kind::Shot);
         out.text = s.node;
         return true;
@@ -307,6 +307,21 @@ bool Autoplay::act(Command& out, std::string& error) {
 }
 
 Autoplay::Status Autoplay::next(Command& out, std::string& error, bool) {
+    if (!failure_.empty()) {
+        error = failure_;
+        return Status::Error;
+    }
+    // A stuck step leaves a picture of what the autoplay saw (with --shots).
+    auto stuck = [&](const std::string& why) {
+        failure_ = why;
+        if (!hooks_.shots) {
+            error = why;
+            return Status::Error;
+        }
+        out = command(Command::Kind::Shot);
+        out.text = "autoplay_stuck";
+        return Status::Ready;
+    };
     for (;;) {
         if (hooks_.report) {
             std::string top = topClass();
@@ -330,9 +345,9 @@ Autoplay::Status Autoplay::next(Command& out, std::string& error, bool) {
             std::string why;
             if (!locate(why)) {
                 if (now() - stepStart_ > kPatience) {
-                    error = "autoplay: stuck at step " + std::to_string(index_ + 1) + " (" + describe(s) +
-                            "): " + why + " after " + std::to_string(int(kPatience)) + " s of game time";
-                    return Status::Error;
+                    return stuck("autoplay: stuck at step " + std::to_string(index_ + 1) + " (" +
+                                 describe(s) + "): " + why + " after " + std::to_string(int(kPatience)) +
+                                 " s of game time");
                 }
                 out = waitFrame();
                 return Status::Ready;
@@ -343,9 +358,8 @@ Autoplay::Status Autoplay::next(Command& out, std::string& error, bool) {
         std::string failure;
         if (act(out, failure)) return Status::Ready;
         if (!failure.empty()) {
-            error = "autoplay: stuck at step " + std::to_string(index_ + 1) + " (" + describe(s) +
-                    "): " + failure;
-            return Status::Error;
+            return stuck("autoplay: stuck at step " + std::to_string(index_ + 1) + " (" + describe(s) +
+                         "): " + failure);
         }
         nextStep();
     }

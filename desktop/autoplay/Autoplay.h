@@ -33,7 +33,7 @@ public:
     Status next(desktop::Command& out, std::string& error, bool block) override;
 
 private:
-    enum class Phase { Locate, Act, Done };
+    enum class Phase { Locate, Act };
     bool locate(std::string& why);  // true once the step's scene and node are there
     bool act(desktop::Command& out, std::string& error);  // true when `out` holds a command
     void nextStep();
@@ -56,6 +56,7 @@ private:
     std::vector<engine::Point> pending_;  // cells still to tap
     std::deque<desktop::Command> queued_;  // commands of a step still to send, in order
     std::string lastClass_;
+    std::string failure_;  // sent once the picture of the stuck scene is saved
 };
 
 // Resident memory of this process, in kilobytes.

@@ -40,7 +40,8 @@ void add(Plan& plan, const Plan& more) { plan.insert(plan.end(), more.begin(), m
 // The selection's button for activity n, the loading scene, the activity open.
 Plan open(int n) {
     const std::string play = "Play" + std::to_string(n);
-    return {tap("Selection1", "s1_btn_" + std::to_string(n) + ".png"), waitFor(play, "c_coin_menu.png"),
+    return {tap("Selection1", "s1_btn_" + std::to_string(n) + ".png"),
+            waitFor("ProgressClassScene", ""), shot("loading"), waitFor(play, "c_coin_menu.png"),
             pause(1.5), shot("activity" + std::to_string(n))};
 }
 
@@ -96,10 +97,13 @@ Plan play2() {
 }
 
 // The blender of activities 3 and 7: milk, sugar, a fruit, the switch.
-Plan blender(const std::string& scene, const std::string& fruit) {
-    return {pause(0.7), drag(scene, "p7_milk.png", "p7_blender_1.png"), pause(7.5),
-            drag(scene, "p7_suger.png", "p7_blender_1.png"), pause(7.5),
-            drag(scene, fruit, "p7_blender_1.png"), pause(0.5), tap(scene, "p7_on.png")};
+// Pictures while the milk pours and once the jar is full ("" for none).
+Plan blender(const std::string& scene, const std::string& fruit, const std::string& pouring,
+             const std::string& full) {
+    return {pause(0.7), drag(scene, "p7_milk.png", "p7_blender_1.png"), pause(4),
+            shot(pouring), pause(3.5), drag(scene, "p7_suger.png", "p7_blender_1.png"),
+            pause(7.5), drag(scene, fruit, "p7_blender_1.png"), pause(0.5), shot(full),
+            tap(scene, "p7_on.png")};
 }
 
 Plan play3() {
@@ -108,8 +112,8 @@ Plan play3() {
             tap("Play3", "p3_tool_2.png"), pause(2.5), shot("activity3_cuff"), pause(3),
             drag("Play3", "p3_tool_3.png", "p3_rect.png"), pause(3), shot("activity3_syringe"),
             pause(4), drag("Play3", "p3_tool_4.png", "p3_lips_open.png"), pause(4.5),
-            tap("Play3", "p3_tool_5.png"), shot("activity3_blender")});
-    add(p, blender("Play3", "p7_fruit1.png"));
+            tap("Play3", "p3_tool_5.png"), pause(0.7), shot("activity3_blender")});
+    add(p, blender("Play3", "p7_fruit1.png", "activity3_pouring", ""));
     add(p, {pause(3.5), shot("activity3_juice"), drag("Play3", "p7_juice.PNG", "p3_lips_open.png"),
             pause(7)});
     add(p, finish(3));
@@ -201,7 +205,7 @@ Plan play7() {
     add(p, {drag("Play7", "p7_cake.png", "p7_plate.png"), pause(1.5),
             drag("Play7", "p7_baloon_1.png", "p7_chr.png"), pause(1.5), shot("activity7_balloon"),
             tap("Play7", "p7_juicer.png")});
-    add(p, blender("Play7", "p7_fruit2.png"));
+    add(p, blender("Play7", "p7_fruit2.png", "", "activity7_blender"));
     add(p, {pause(1.5), shot("activity7_mixing"), pause(2), tap("Play7", "p7_btn_1.png"), pause(0.5),
             shot("activity7_bibs"), tap("Play7", "p7_btn_3.png"), pause(1)});
     add(p, finish(7));
@@ -231,18 +235,11 @@ Plan route(bool fromHome) {
             shot("selection")});
     // Activity 4 second, while the coins are too few for its dearer item.
     for (auto* play : {play1, play4, play2, play3, play5, play6, play7, play8}) add(p, play());
-    add(p, {{K::Back, "Selection1", "", ""}, waitFor("Home", "h_play.png"), pause(1)});
+    // Home again; its exit dialog opened and closed with "no".
+    add(p, {{K::Back, "Selection1", "", ""}, waitFor("Home", "h_play.png"), pause(1),
+            {K::Back, "Home", "", ""}, waitFor("Home", "e_btn_no.png"), pause(0.5), shot("home_exit"),
+            tap("Home", "e_btn_no.png"), pause(1), waitFor("Home", "h_play.png")});
     return p;
-}
-
-std::string describe(const Step& s) {
-    static const char* const names[] = {"tap", "drag", "rub", "scrub", "pause", "wait for", "shot",
-                                        "back", "odd cells", "sort", "fish", "fresh store"};
-    std::string d = (s.scene.empty() ? std::string("any scene") : s.scene) + ": " +
-                    names[int(s.kind)];
-    if (!s.node.empty()) d += " " + s.node;
-    if (!s.target.empty()) d += (s.kind == Step::Kind::Drag ? " onto " : " over ") + s.target;
-    return d;
 }
 
 }  // namespace autoplay

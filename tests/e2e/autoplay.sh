@@ -48,6 +48,13 @@ for seed in 1 2 3 4 5; do
   lacks "$tmp/err" "missing asset"
 done
 
+# With --shots it leaves a picture of every scene and stage the README shows.
+autoplay "$assets" --seed 4 --shots "$tmp/shots"
+check_route "seed 4 with shots"
+for picture in "$(dirname "$0")"/../../docs/*.png; do
+  [ -s "$tmp/shots/$(basename "$picture")" ] || fail "the autoplay made no $(basename "$picture")"
+done
+
 # A seeded run repeats exactly: the same sounds at the same game times.
 autoplay "$assets" --seed 3
 cp "$tmp/audio.log" "$tmp/audio.first"
@@ -68,8 +75,9 @@ check_route "resized pictures"
 # Stuck: Home's play button has no picture, so its box is empty.
 cp -r "$assets" "$tmp/nobutton"
 rm "$tmp/nobutton/h_play.png"
-autoplay "$tmp/nobutton" --seed 1
+autoplay "$tmp/nobutton" --seed 1 --shots "$tmp/stuck"
 [ "$status" -ne 0 ] || fail "a run without the play button's picture should fail"
 contains "$tmp/err" "autoplay: stuck at step"
 contains "$tmp/err" "(Home: tap h_play.png): no 'h_play.png' to be seen"
+[ -s "$tmp/stuck/autoplay_stuck.png" ] || fail "no picture of where the autoplay got stuck"
 echo ok
