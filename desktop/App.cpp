@@ -76,6 +76,7 @@ std::string App::setUp() {
             std::filesystem::remove(path, ec);
             engine::Settings::instance().open(path);
         };
+        hooks.loopEnded = [this] { host_->forgetReceived(); };
         source_ = std::make_unique<autoplay::Autoplay>(options_.autoplayLoops, std::move(hooks));
     } else if (!options_.script.empty()) {
         if (options_.script == "-") {

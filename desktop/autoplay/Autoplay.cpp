@@ -117,6 +117,12 @@ bool Autoplay::act(Command& out, std::string& error) {
     const Step& s = plan_[index_];
     const bool play = s.kind == K::OddCells || s.kind == K::Sort || s.kind == K::Fish;
     const double limit = play ? kPlayLimit : kPatience;
+    // A step of many frames must not lose its scene on the way.
+    const bool long_ = play || s.kind == K::Rub || s.kind == K::Scrub;
+    if (long_ && !s.scene.empty() && topClass() != s.scene) {
+        error = "left for " + topClass() + " before it was done";
+        return false;
+    }
     if (now() - stepStart_ > limit && s.kind != K::Pause) {
         error = "gave up after " + std::to_string(int(limit)) + " s of game time";
         return false;
@@ -280,12 +286,25 @@ bool Autoplay::act(Command& out, std::string& error) {
             queued_.push_back(command(Command::Kind::Wait, {}, {}, then));
         };
         auto players = findVisible(s.node);
+        // A food under the game's home button is left alone: the finger would press it.
+        auto buttons = findVisible(s.avoid);
+        const Seen* reachable = nullptr;
         auto foods = findVisible("~mp7_food_[0-9]\\.png");
-        if (players.empty() || foods.empty() || sub_ >= s.moves) {
+        for (const Seen& f : foods) {
+            bool covered = false;
+            for (const Seen& b : buttons) {
+                engine::Rect near(b.box.origin.x - 30, b.box.origin.y - 30, b.box.size.width + 60,
+                                  b.box.size.height + 60);
+                covered = covered || near.contains(f.node->position()) ||
+                          near.contains({f.node->position().x, s.restY});
+            }
+            if (!covered && !reachable) reachable = &f;
+        }
+        if (players.empty() || !reachable || sub_ >= s.moves) {
             out = command(Command::Kind::Wait, {}, {}, 0.2);
             return true;
         }
-        Point fish = players.front().node->position(), food = foods.front().node->position();
+        Point fish = players.front().node->position(), food = reachable->node->position();
         if (std::fabs(fish.x - food.x) > 5 || std::fabs(fish.y - s.restY) > 5) {
             steer({food.x, s.restY}, 2.1);
             return act(out, error);
@@ -331,6 +350,7 @@ Autoplay::Status Autoplay::next(Command& out, std::string& error, bool) {
             lastClass_ = top;
         }
         if (index_ >= plan_.size()) {
+            if (hooks_.loopEnded) hooks_.loopEnded();
             if (hooks_.report)
                 *hooks_.report << "autoplay: loop " << loop_ << " ends at Home: nodes " << nodeCount()
                                << ", resident " << residentKb() << " kB, coins "

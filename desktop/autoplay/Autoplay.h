@@ -25,6 +25,7 @@ public:
 
     struct Hooks {
         std::function<void()> freshStore;  // a new, empty settings store
+        std::function<void()> loopEnded;   // at Home after each loop, before it is reported
         bool shots = false;                // shot steps save pictures
         std::ostream* report = nullptr;    // one line per loop at Home
     };

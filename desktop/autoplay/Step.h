@@ -31,8 +31,10 @@ struct Step {
     double seconds = 0;
     int moves = 0;
     bool faint = false;  // the target is the faintest match (an outline), not the top one
-    // Fish: where the fish waits, above the lanes the others swim in.
+    // Fish: where the fish waits, above the lanes the others swim in, and
+    // the button the finger keeps clear of.
     float restY = 620;
+    std::string avoid = "c_btn_home.png";
 };
 
 using Plan = std::vector<Step>;
