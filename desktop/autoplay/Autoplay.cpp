@@ -61,13 +61,17 @@ Autoplay::Autoplay(int loops, Hooks hooks) : loops_(std::max(loops, 1)), hooks_(
     startLoop();
 }
 
+Autoplay::Autoplay(Plan plan, Hooks hooks) : given_(std::move(plan)), loops_(1), hooks_(std::move(hooks)) {
+    startLoop();
+}
+
 double Autoplay::now() const { return engine::Director::instance().time(); }
 
 Command Autoplay::waitFrame() const { return command(Command::Kind::Wait, {}, {}, kFrame); }
 
 void Autoplay::startLoop() {
     ++loop_;
-    plan_ = route(loop_ > 1);
+    plan_ = given_.empty() ? route(loop_ > 1) : given_;
     index_ = 0;
     phase_ = Phase::Locate;
     stepStart_ = now();

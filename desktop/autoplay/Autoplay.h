@@ -30,7 +30,10 @@ public:
         std::ostream* report = nullptr;    // one line per loop at Home
     };
 
+    // The route through the game, `loops` times.
     Autoplay(int loops, Hooks hooks);
+    // One given plan, once.
+    Autoplay(Plan plan, Hooks hooks);
     Status next(desktop::Command& out, std::string& error, bool block) override;
 
 private:
@@ -42,6 +45,7 @@ private:
     double now() const;
     desktop::Command waitFrame() const;
 
+    Plan given_;  // the plan to play instead of the route, when not empty
     int loops_;
     int loop_ = 0;
     Hooks hooks_;
