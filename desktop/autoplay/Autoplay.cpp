@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "desktop/autoplay/Commands.h"
 #include "desktop/autoplay/SceneQuery.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
@@ -19,29 +20,6 @@ using engine::Point;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-Command command(Command::Kind kind, Point from = {}, Point to = {}, double seconds = 0) {
-    Command c;
-    c.kind = kind;
-    c.from = from;
-    c.to = to;
-    c.seconds = seconds;
-    return c;
-}
-
-// The one a child would take: the most opaque, drawn last among equals.
-const Seen* best(const std::vector<Seen>& seen, const engine::Node* besides = nullptr) {
-    const Seen* b = nullptr;
-    for (const Seen& s : seen)
-        if (s.node != besides && (!b || s.opacity >= b->opacity)) b = &s;
-    return b;
-}
-// An outline drawn faintly where something belongs.
-const Seen* faintest(const std::vector<Seen>& seen, const engine::Node* besides) {
-    const Seen* b = nullptr;
-    for (const Seen& s : seen)
-        if (s.node != besides && (!b || s.opacity < b->opacity)) b = &s;
-    return b;
-}
 bool stillSeen(const engine::Node* node, const std::string& image) {
     if (!node) return false;
     for (const Seen& s : findVisible(image))
@@ -234,97 +212,9 @@ bool Autoplay::act(Command& out, std::string& error) {
         frameDue_ = true;
         return true;
     }
-    case K::OddCells: {
-        if (!findVisible(s.target).empty()) return false;
-        if (!pending_.empty()) {
-            out = command(Command::Kind::Tap, pending_.back());
-            pending_.pop_back();
-            if (pending_.empty()) sub_ = 1;
-            return true;
-        }
-        if (sub_ == 1) {  // the grid was tapped: let the next one come
-            sub_ = 0;
-            out = command(Command::Kind::Wait, {}, {}, 0.6);
-            return true;
-        }
-        for (const Seen& cell : findVisible(s.node)) pending_.push_back(cell.centre());
-        if (pending_.empty()) out = waitFrame();
-        else return act(out, error);
-        return true;
-    }
-    case K::Sort: {
-        if (!findVisible(s.target).empty()) return false;
-        auto spots = findVisible("stageSelector.png");
-        auto tools = findVisible(s.node);
-        const Seen* spot = best(spots);
-        const Seen* tool = nullptr;
-        std::string toolImage;
-        if (spot)
-            for (const Seen& t : tools) {
-                Point d = t.centre() - spot->centre();
-                if (std::fabs(d.x) < 30 && std::fabs(d.y) < 30) {
-                    tool = &t;
-                    toolImage = imageOf(*t.node);
-                }
-            }
-        auto boxes = tool ? findVisible("box_" + toolImage) : std::vector<Seen>{};
-        const Seen* box = best(boxes);
-        if (!tool || !box || sub_ == 1) {
-            sub_ = 0;
-            out = command(Command::Kind::Wait, {}, {}, tool && box ? 0.3 : 0.05);
-            return true;
-        }
-        // Swiped toward the side its box stands on.
-        Point from = tool->centre();
-        out = command(Command::Kind::Drag, from, {box->centre().x, from.y}, 0.1);
-        sub_ = 1;
-        return true;
-    }
-    case K::Fish: {
-        if (!findVisible(s.target).empty()) return false;
-        // The finger takes the fish where it goes.
-        auto steer = [this](Point to, double then) {
-            queued_.push_back(command(Command::Kind::Down, {to.x, to.y + 10}));
-            queued_.push_back(command(Command::Kind::Move, to));
-            queued_.push_back(command(Command::Kind::Up, to));
-            queued_.push_back(command(Command::Kind::Wait, {}, {}, then));
-        };
-        auto players = findVisible(s.node);
-        // A food under the game's home button is left alone: the finger would press it.
-        auto buttons = findVisible(s.avoid);
-        const Seen* reachable = nullptr;
-        auto foods = findVisible("~mp7_food_[0-9]\\.png");
-        for (const Seen& f : foods) {
-            bool covered = false;
-            for (const Seen& b : buttons) {
-                engine::Rect near(b.box.origin.x - 30, b.box.origin.y - 30, b.box.size.width + 60,
-                                  b.box.size.height + 60);
-                covered = covered || near.contains(f.node->position()) ||
-                          near.contains({f.node->position().x, s.restY});
-            }
-            if (!covered && !reachable) reachable = &f;
-        }
-        if (players.empty() || !reachable || sub_ >= s.moves) {
-            out = command(Command::Kind::Wait, {}, {}, 0.2);
-            return true;
-        }
-        Point fish = players.front().node->position(), food = reachable->node->position();
-        if (std::fabs(fish.x - food.x) > 5 || std::fabs(fish.y - s.restY) > 5) {
-            steer({food.x, s.restY}, 2.1);
-            return act(out, error);
-        }
-        // Down to the food only while no other fish swims near its lane.
-        for (const Seen& other : findVisible("~mp7_fish_[0-9]\\.png"))
-            if (other.box.origin.y + other.box.size.height >= food.y - 50 &&
-                food.x > other.box.origin.x - 430 && food.x < other.box.origin.x + other.box.size.width + 430) {
-                out = command(Command::Kind::Wait, {}, {}, 0.05);
-                return true;
-            }
-        steer(food, 0.5);
-        steer({food.x, s.restY}, 0.6);
-        ++sub_;
-        return act(out, error);
-    }
+    case K::OddCells: return oddCells(s, out, error);
+    case K::Sort: return sortTools(s, out);
+    case K::Fish: return steerFish(s, out, error);
     }
     return false;
 }

@@ -40,6 +40,10 @@ private:
     enum class Phase { Locate, Act };
     bool locate(std::string& why);  // true once the step's scene and node are there
     bool act(desktop::Command& out, std::string& error);  // true when `out` holds a command
+    // The mini-games' own moves (MiniGameMoves.cpp); each true when `out` holds a command.
+    bool oddCells(const Step& s, desktop::Command& out, std::string& error);
+    bool sortTools(const Step& s, desktop::Command& out);
+    bool steerFish(const Step& s, desktop::Command& out, std::string& error);
     void nextStep();
     void startLoop();
     double now() const;

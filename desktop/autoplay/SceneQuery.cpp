@@ -78,6 +78,19 @@ std::vector<Seen> findVisible(const std::string& image) {
     return out;
 }
 
+const Seen* best(const std::vector<Seen>& seen, const engine::Node* besides) {
+    const Seen* b = nullptr;
+    for (const Seen& s : seen)
+        if (s.node != besides && (!b || s.opacity >= b->opacity)) b = &s;
+    return b;
+}
+const Seen* faintest(const std::vector<Seen>& seen, const engine::Node* besides) {
+    const Seen* b = nullptr;
+    for (const Seen& s : seen)
+        if (s.node != besides && (!b || s.opacity < b->opacity)) b = &s;
+    return b;
+}
+
 int nodeCount() {
     int c = 0;
     for (const auto& s : director().sceneStack()) c += countTree(*s);

@@ -33,6 +33,12 @@ std::string imageOf(const engine::Node& node);
 // `image` is a picture name, or a regular expression after a leading '~'.
 std::vector<Seen> findVisible(const std::string& image);
 
+// The one a child would take: the most opaque, drawn last among equals
+// (null when there is none besides `besides`).
+const Seen* best(const std::vector<Seen>& seen, const engine::Node* besides = nullptr);
+// An outline drawn faintly where something belongs: the least opaque.
+const Seen* faintest(const std::vector<Seen>& seen, const engine::Node* besides);
+
 // Every node in every scene on the stack.
 int nodeCount();
 
