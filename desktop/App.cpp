@@ -10,8 +10,10 @@
 #include <sstream>
 
 #include "desktop/GameWindow.h"
+#include "desktop/autoplay/Autoplay.h"
 #include "desktop/LoggingAudio.h"
 #include "desktop/SceneDump.h"
+#include "desktop/SilentAudio.h"
 #include "engine/core/Random.h"
 #include "engine/media/AssetFile.h"
 #include "engine/media/Audio.h"
@@ -64,7 +66,20 @@ std::string App::setUp() {
         audioLog_.open(options_.audioLog, std::ios::trunc);
         if (!audioLog_) return "cannot write audio log '" + options_.audioLog + "'";
     }
-    if (!options_.script.empty()) {
+    if (options_.autoplay) {
+        autoplay::Autoplay::Hooks hooks;
+        hooks.shots = !options_.shots.empty();
+        hooks.report = &std::cerr;
+        hooks.freshStore = [path = options_.settings] {
+            // Every loop after the first starts from an empty store, as on a new phone.
+            engine::Settings::instance().close();
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            engine::Settings::instance().open(path);
+        };
+        hooks.loopEnded = [this] { host_->forgetReceived(); };
+        source_ = std::make_unique<autoplay::Autoplay>(options_.autoplayLoops, std::move(hooks));
+    } else if (!options_.script.empty()) {
         if (options_.script == "-") {
             source_ = std::make_unique<StreamSource>(0, "<stdin>");
         } else {
@@ -107,7 +122,7 @@ std::string App::setUp() {
         audio = engine::MixerAudio::open();
         if (!audio) std::cerr << "game: no audio device; playing without sound\n";
     }
-    if (!audio) audio = std::make_unique<engine::RecordingAudio>();
+    if (!audio) audio = std::make_unique<SilentAudio>();
     if (audioLog_.is_open()) audio = std::make_unique<LoggingAudio>(std::move(audio), audioLog_);
     engine::setAudio(std::move(audio));
 
@@ -145,7 +160,8 @@ int App::run() {
     }
     std::unique_ptr<ScriptRunner> runner;
     if (source_) {
-        std::string name = options_.script == "-" ? "<stdin>" : options_.script;
+        std::string name = options_.autoplay ? "autoplay"
+                           : options_.script == "-" ? "<stdin>" : options_.script;
         runner = std::make_unique<ScriptRunner>(*source_, *this, std::cout, name);
     }
     int status = options_.headless ? runHeadless(runner.get()) : runWindow(runner.get());

@@ -37,6 +37,8 @@ public:
     }
 
     const std::vector<std::string>& received() const { return received_; }
+    // Drops the messages kept so far (a long run would hold them all).
+    void forgetReceived() { received_.clear(); }
     size_t pendingAnswers() const { return pending_.size(); }
     // The verdict text the host gives for a mode (empty for silent).
     static std::string verdict(VideoMode mode);

@@ -92,6 +92,18 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         if (arg == "--headless") {
             if (!noValue()) return r;
             o.headless = true;
+        } else if (arg == "--autoplay") {
+            if (!noValue()) return r;
+            o.autoplay = true;
+        } else if (arg == "--autoplay-loops") {
+            if (!takeValue("a number")) return r;
+            std::optional<long> n = parseLong(value);
+            if (!n || *n < 1 || *n > 1000000) {
+                r.error = "--autoplay-loops needs a whole number from 1, not '" + value + "'";
+                return r;
+            }
+            o.autoplay = true;
+            o.autoplayLoops = int(*n);
         } else if (arg == "--help" || arg == "-h") {
             if (!noValue()) return r;
             o.help = true;
@@ -176,7 +188,8 @@ std::string resolveOptions(Options& o, const std::string& exePath,
         if (fd < 0) return "cannot read script '" + o.script + "'";
         ::close(fd);
     }
-    if (o.headless && o.script.empty())
+    if (o.autoplay && !o.script.empty()) return "--autoplay and --script cannot be used together";
+    if (o.headless && o.script.empty() && !o.autoplay)
         return "--headless needs --script FILE (without one there is nothing to do)";
 
     if (!o.shots.empty()) {
@@ -213,11 +226,13 @@ std::string usage() {
            "\n"
            "usage: game [options]\n"
            "  --headless          no window, no sound; game time runs as fast as it can\n"
-           "                      (needs --script)\n"
+           "                      (needs --script or --autoplay)\n"
            "  --assets DIR        asset folder (default: the build's placeholder pack)\n"
            "  --settings FILE     settings store (default: the user's data folder)\n"
            "  --script FILE       run commands from FILE (- reads standard input)\n"
            "  --shots DIR         folder for the script's shot command\n"
+           "  --autoplay          play every activity and mini-game from the live scene\n"
+           "  --autoplay-loops N  the autoplay's route N times, from Home after the first\n"
            "  --host-log FILE     every message sent to the host, one JSON text a line\n"
            "  --audio-log FILE    every audio call with its game time\n"
            "  --seed N            seed the random numbers\n"

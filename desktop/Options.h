@@ -19,6 +19,8 @@ struct Options {
     std::string hostLog;
     std::string audioLog;
     std::optional<long> seed;
+    bool autoplay = false;  // the autoplay drives the game (instead of a script)
+    int autoplayLoops = 1;
     VideoMode video = VideoMode::Granted;
 };
 

@@ -91,6 +91,12 @@ TEST_F(HostStandInTest, EveryMessageIsLoggedOnALine) {
     EXPECT_EQ(log.str(), a + "\nnot json\n");
     EXPECT_NE(echo.str().find(a), std::string::npos);
     EXPECT_EQ(h.received().size(), 2u);
+    // Forgetting what was kept leaves the log as it was and keeps counting afresh.
+    h.forgetReceived();
+    EXPECT_TRUE(h.received().empty());
+    h.receive(a);
+    EXPECT_EQ(h.received().size(), 1u);
+    EXPECT_EQ(log.str(), a + "\nnot json\n" + a + "\n");
 }
 
 TEST_F(HostStandInTest, AdvertRequestsReachTheWindow) {

@@ -43,6 +43,25 @@ TEST(Options, Defaults) {
     EXPECT_TRUE(parseOptions({"--help"}).options.help);
 }
 
+TEST(Options, AutoplayAndItsLoops) {
+    const struct {
+        std::vector<std::string> args;
+        bool autoplay;
+        int loops;
+    } cases[] = {
+        {{}, false, 1},
+        {{"--autoplay"}, true, 1},
+        {{"--autoplay-loops", "64"}, true, 64},
+        {{"--autoplay", "--autoplay-loops=3"}, true, 3},
+    };
+    for (const auto& c : cases) {
+        auto r = parseOptions(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options.autoplay, c.autoplay);
+        EXPECT_EQ(r.options.autoplayLoops, c.loops);
+    }
+}
+
 TEST(Options, VideoModes) {
     const std::pair<const char*, VideoMode> modes[] = {
         {"granted", VideoMode::Granted}, {"declined", VideoMode::Declined},
@@ -74,6 +93,11 @@ TEST(Options, BadArgumentsNameTheProblem) {
         {{"--video"}, "--video needs one of"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--host-log", ""}, "--host-log needs a file"},
+        {{"--autoplay=1"}, "--autoplay takes no value"},
+        {{"--autoplay-loops"}, "--autoplay-loops needs a number"},
+        {{"--autoplay-loops", "0"}, "--autoplay-loops needs a whole number from 1, not '0'"},
+        {{"--autoplay-loops", "-3"}, "--autoplay-loops needs a whole number from 1"},
+        {{"--autoplay-loops", "2x"}, "--autoplay-loops needs a whole number from 1"},
     };
     for (const auto& c : cases) {
         auto r = parseOptions(c.args);
@@ -158,6 +182,11 @@ TEST_F(ResolveOptions, UnusablePathsAreErrors) {
          },
          "--settings and --audio-log name the same file"},
         {[](Options& o, const fs::path&) { o.headless = true; }, "--headless needs --script"},
+        {[](Options& o, const fs::path& r) {
+             o.autoplay = true;
+             o.script = (r / "script.txt").string();
+         },
+         "--autoplay and --script cannot be used together"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -173,6 +202,13 @@ TEST_F(ResolveOptions, HeadlessWithAScriptIsFine) {
     o.script = (root / "script.txt").string();
     EXPECT_EQ(resolve(o), "");
     o.script = "-";
+    EXPECT_EQ(resolve(o), "");
+}
+
+TEST_F(ResolveOptions, HeadlessAutoplayNeedsNoScript) {
+    Options o;
+    o.headless = true;
+    o.autoplay = true;
     EXPECT_EQ(resolve(o), "");
 }
 
