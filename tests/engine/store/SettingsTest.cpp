@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/Emulation.h"
 
 namespace fs = std::filesystem;
 using engine::Settings;
@@ -296,6 +297,7 @@ TEST(SettingsPath, DefaultLivesUnderTheUserDataDirectory) {
 // A child process writes many keys and reports each write that returned; it is killed at a
 // seeded point. Every reported write must be on disk and the file must open cleanly.
 TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoForkUnderEmulator);
     struct Op {
         std::string key;
         Settings::Value value;
@@ -391,6 +393,7 @@ TEST(SettingsLazyOpen, ChildWritesWithoutOpening) {
 
 TEST(SettingsLazyOpen, UnopenedStoreUsesTheDefaultPath) {
     if (std::getenv("SETTINGS_LAZY_CHILD")) GTEST_SKIP();
+    SKIP_UNDER_EMULATOR(testing_support::kNoForkUnderEmulator);
     char tmpl[] = "/tmp/settings-lazy-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dataHome = tmpl;
