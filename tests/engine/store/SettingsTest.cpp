@@ -365,7 +365,8 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
         for (int k = 0; k < 40; ++k) {
-            const std::string key = "k" + std::to_string(k);
+            std::string key = "k";
+            key += std::to_string(k);  // not literal + temporary: -O3 warns falsely on that here
             auto it = expected.find(key);
             auto now = s().raw(key);
             const bool asBefore = it == expected.end() ? !now.has_value() : now == std::optional(it->second);
