@@ -58,7 +58,7 @@ public:
     // messages to the bridge's receiver, in the order they were posted.
     void deliverPending();
 
-    bool hasReceiver() const { return fromGame_.id != nullptr; }
+    // Whether the analytics class and a method of it were found.
     bool hasAnalytics() const { return sendScreen_.id != nullptr || sendEvent_.id != nullptr; }
 
 private:

@@ -177,8 +177,11 @@ std::string text(JNIEnv* env, jstring s) { return jnihost::fromJava(env, s, kMax
 
 jstring answer(JNIEnv* env, const std::string& s) { return jnihost::toJava(env, s); }
 
-void throwState(JNIEnv* env, const char* message) {
-    if (jclass c = env->FindClass("java/lang/IllegalStateException")) env->ThrowNew(c, message);
+// False, with an IllegalStateException pending, when the game is not running.
+bool running(JNIEnv* env) {
+    if (game) return true;
+    if (jclass c = env->FindClass("java/lang/IllegalStateException")) env->ThrowNew(c, "the game does not run");
+    return false;
 }
 
 }  // namespace
@@ -186,30 +189,33 @@ void throwState(JNIEnv* env, const char* message) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_jnitest_NativeGame_start(JNIEnv* env, jclass, jstring assets, jstring settings) {
-    if (game) return throwState(env, "the game runs already");
+    if (game) {
+        if (jclass c = env->FindClass("java/lang/IllegalStateException")) env->ThrowNew(c, "the game runs already");
+        return;
+    }
     game = std::make_unique<Game>();
     game->start(text(env, assets), text(env, settings));
 }
 
 JNIEXPORT void JNICALL Java_jnitest_NativeGame_stop(JNIEnv* env, jclass) {
-    if (!game) return throwState(env, "the game does not run");
+    if (!running(env)) return;
     game->stop();
     game.reset();
 }
 
 JNIEXPORT jstring JNICALL Java_jnitest_NativeGame_play(JNIEnv* env, jclass, jstring script) {
-    if (!game) return throwState(env, "the game does not run"), nullptr;
+    if (!running(env)) return nullptr;
     std::string s = text(env, script);
     return answer(env, game->run([&] { return game->play(s); }));
 }
 
 JNIEXPORT jstring JNICALL Java_jnitest_NativeGame_takeLog(JNIEnv* env, jclass) {
-    if (!game) return throwState(env, "the game does not run"), nullptr;
+    if (!running(env)) return nullptr;
     return answer(env, game->run([] { return game->takeLog(); }));
 }
 
 JNIEXPORT void JNICALL Java_jnitest_NativeGame_logScreen(JNIEnv* env, jclass, jstring screen) {
-    if (!game) return throwState(env, "the game does not run");
+    if (!running(env)) return;
     std::string s = text(env, screen);
     game->run([&] {
         logScreen(s);
@@ -219,7 +225,7 @@ JNIEXPORT void JNICALL Java_jnitest_NativeGame_logScreen(JNIEnv* env, jclass, js
 
 JNIEXPORT void JNICALL Java_jnitest_NativeGame_logEvent(JNIEnv* env, jclass, jstring category, jstring action,
                                                        jstring label) {
-    if (!game) return throwState(env, "the game does not run");
+    if (!running(env)) return;
     std::string c = text(env, category), a = text(env, action), l = text(env, label);
     game->run([&] {
         LogEvent(c, a, l);
@@ -237,6 +243,7 @@ JNIEXPORT jbyteArray JNICALL Java_jnitest_NativeGame_nativeBytes(JNIEnv* env, jc
 
 // A Java string made from UTF-8 bytes by the native side.
 JNIEXPORT jstring JNICALL Java_jnitest_NativeGame_fromNativeBytes(JNIEnv* env, jclass, jbyteArray bytes) {
+    if (!bytes) return nullptr;
     const jsize n = env->GetArrayLength(bytes);
     std::string s(size_t(n), '\0');
     env->GetByteArrayRegion(bytes, 0, n, reinterpret_cast<jbyte*>(s.data()));
