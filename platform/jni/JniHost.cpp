@@ -1,5 +1,7 @@
 #include "platform/jni/JniHost.h"
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 #include "game/bridge/Bridge.h"
 #include "platform/jni/JavaString.h"
@@ -12,7 +14,8 @@ constexpr jint kVersion = JNI_VERSION_1_6;
 constexpr const char* kOneString = "(Ljava/lang/String;)V";
 constexpr const char* kThreeStrings = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-JniHost* installedHost = nullptr;
+// Set once by JNI_OnLoad; read by toGame on any thread.
+std::atomic<JniHost*> installedHost{nullptr};
 
 // A global reference to the class, or null (and no exception pending) when
 // the class cannot be found.
@@ -158,16 +161,17 @@ void JniHost::deliverPending() {
     for (const std::string& text : batch.texts) bridge::receive(text.data(), text.size());
 }
 
-JniHost* installed() { return installedHost; }
+JniHost* installed() { return installedHost.load(); }
 
 void deliverPending() {
-    if (installedHost) installedHost->deliverPending();
+    if (JniHost* h = installedHost.load()) h->deliverPending();
 }
 
 void install(JavaVM* vm, JNIEnv* env) {
-    if (installedHost) return;  // the library is loaded once per process
-    installedHost = new JniHost(vm, env);  // lives as long as the process
-    setHost(installedHost);
+    if (installedHost.load()) return;  // the library is loaded once per process
+    auto* host = new JniHost(vm, env);   // lives as long as the process
+    setHost(host);
+    installedHost.store(host);
 }
 
 }  // namespace jnihost
