@@ -17,7 +17,7 @@ fi
 [ "${#files[@]}" -gt 0 ] || exit 0
 # The second word of each line; a quoted name keeps its blanks.
 listed="$(sed -nE '/^[[:space:]]*#/d; s/^[[:space:]]*[a-z]+[[:space:]]+("([^"]+)"|([^[:space:]]+)).*/\2\3/p' "$manifest")"
-grep -ohE '"[A-Za-z0-9_][A-Za-z0-9_ ]*\.(png|PNG|jpg|mp3|plist|ttf|otf)"' "${files[@]}" | tr -d '"' | sort -u |
+grep -ohE '"[A-Za-z0-9_][A-Za-z0-9_ ()-]*\.(png|PNG|jpg|mp3|wav|plist|ttf|otf)"' "${files[@]}" | tr -d '"' | sort -u |
 while IFS= read -r name; do
   grep -qxF "$name" <<<"$listed" && continue
   case "$name" in
@@ -25,6 +25,7 @@ while IFS= read -r name; do
     *.png|*.PNG|*.jpg) echo "image $name 100 100 #c0c0c0" ;;
     *.ttf|*.otf)       echo "font $name" ;;
     *.plist)           echo "particles $name sparkle" ;;
-    *.mp3)             echo "sound $name" ;;
+    *" "*.mp3|*" "*.wav) echo "sound \"$name\"" ;;
+    *.mp3|*.wav)       echo "sound $name" ;;
   esac
 done

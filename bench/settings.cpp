@@ -1,5 +1,7 @@
-// Cost of settings writes: a changed value commits durably, an unchanged one stays in memory.
+// Cost of settings writes: a changed value commits durably, an unchanged one stays in
+// memory, and a locked store costs a frame a bounded wait.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -81,3 +83,36 @@ BENCHMARK(BM_ThousandUnchangedWrites);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// A purchase: the balance and the item in one transaction.
+void BM_BatchedPurchase(benchmark::State& state) {
+    TempStore t;
+    auto& s = engine::Settings::instance();
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        if (!s.setInts({{"coin", 1000000 - n}, {"item" + std::to_string(n % 64), n}})) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_BatchedPurchase);
+
+// What a frame spends on the store while another process holds its write
+// lock: the frame step's retry plus a new write, each waiting a bounded time.
+void BM_FrameWhileLocked(benchmark::State& state) {
+    TempStore t;
+    auto& s = engine::Settings::instance();
+    s.setInt("coin", 0);
+    sqlite3* other = nullptr;
+    sqlite3_open((t.dir + "/settings.db").c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int v = 0;
+    for (auto _ : state) {
+        s.flushPending();
+        if (s.setInt("coin", ++v)) state.SkipWithError("a write got through the lock");
+        if (s.getInt("coin") != v) state.SkipWithError("a read is not the newest value");
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    if (!s.flushPending()) state.SkipWithError("pending writes not stored after the lock");
+}
+BENCHMARK(BM_FrameWhileLocked)->Unit(benchmark::kMillisecond);

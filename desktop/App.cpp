@@ -13,6 +13,7 @@
 #include "desktop/LoggingAudio.h"
 #include "desktop/SceneDump.h"
 #include "engine/core/Random.h"
+#include "engine/media/AssetFile.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Image.h"
 #include "engine/media/MixerAudio.h"
@@ -67,17 +68,17 @@ std::string App::setUp() {
         if (options_.script == "-") {
             source_ = std::make_unique<StreamSource>(0, "<stdin>");
         } else {
-            std::ifstream in(options_.script, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!in) return "cannot read script '" + options_.script + "'";
-            ParsedScript parsed = parseScript(text.str(), options_.script);
-            if (!parsed.ok()) return parsed.error;
-            for (const Command& c : parsed.commands)
+            // Streamed twice: checked whole first, so a bad line runs nothing.
+            int fd = engine::openRegularFile(options_.script);
+            if (fd < 0) return "cannot read script '" + options_.script + "'";
+            auto file = std::make_unique<StreamSource>(fd, options_.script, true);
+            std::string error = file->check([this](const Command& c) -> std::string {
                 if (c.kind == Command::Kind::Shot && options_.shots.empty())
-                    return options_.script + ":" + std::to_string(c.line) +
-                           ": shot needs a screenshot folder (--shots DIR)";
-            source_ = std::make_unique<ListSource>(std::move(parsed.commands));
+                    return "shot needs a screenshot folder (--shots DIR)";
+                return "";
+            });
+            if (!error.empty()) return error;
+            source_ = std::move(file);
         }
     }
 

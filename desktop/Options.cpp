@@ -1,11 +1,15 @@
 #include "desktop/Options.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
+
+#include "engine/media/AssetFile.h"
 
 namespace fs = std::filesystem;
 
@@ -165,8 +169,12 @@ std::string resolveOptions(Options& o, const std::string& exePath,
 
     if (!o.script.empty() && o.script != "-") {
         if (fs::is_directory(o.script, ec)) return "script '" + o.script + "' is a folder";
-        std::ifstream in(o.script);
-        if (!in) return "cannot read script '" + o.script + "'";
+        // Opening a pipe would wait for a writer: standard input is the way to stream.
+        if (fs::exists(o.script, ec) && !fs::is_regular_file(o.script, ec))
+            return "script '" + o.script + "' is not a regular file (--script - reads standard input)";
+        int fd = engine::openRegularFile(o.script);
+        if (fd < 0) return "cannot read script '" + o.script + "'";
+        ::close(fd);
     }
     if (o.headless && o.script.empty())
         return "--headless needs --script FILE (without one there is nothing to do)";

@@ -1,5 +1,6 @@
 #include "desktop/Script.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -16,23 +17,45 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::vector<std::string> words(std::string_view s) {
-    std::vector<std::string> out;
+// The first words of a line, without copying; `count` says how many there
+// were, also beyond the ones kept.
+constexpr size_t kMaxWords = 6;
+struct Words {
+    std::array<std::string_view, kMaxWords> word;
+    size_t count = 0;
+};
+
+Words words(std::string_view s) {
+    Words out;
     size_t i = 0;
     while (i < s.size()) {
         while (i < s.size() && isSpace(s[i])) ++i;
         size_t start = i;
         while (i < s.size() && !isSpace(s[i])) ++i;
-        if (i > start) out.emplace_back(s.substr(start, i - start));
+        if (i == start) continue;
+        if (out.count < kMaxWords) out.word[out.count] = s.substr(start, i - start);
+        ++out.count;
     }
     return out;
 }
 
-bool number(const std::string& s, double& out) {
-    if (s.empty()) return false;
+bool number(std::string_view s, double& out) {
+    // No number a script needs is this long; the copy gives strtod its end.
+    char text[64];
+    if (s.empty() || s.size() >= sizeof text) return false;
+    s.copy(text, s.size());
+    text[s.size()] = '\0';
     char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
+    out = std::strtod(text, &end);
+    return end == text + s.size() && std::isfinite(out);
+}
+
+// A piece of the line for a message: quoted, at most 200 bytes of it.
+std::string quote(std::string_view s) {
+    std::string q(1, '\'');
+    q += shortened(s);
+    q += '\'';
+    return q;
 }
 
 // Shot names become file names inside the shots folder: no paths.
@@ -100,13 +123,13 @@ ParsedLine parseLine(std::string_view text, int lineNumber) {
 
     size_t nameEnd = 0;
     while (nameEnd < body.size() && !isSpace(body[nameEnd])) ++nameEnd;
-    std::string name(body.substr(0, nameEnd));
+    std::string_view name = body.substr(0, nameEnd);
     std::string_view rest = body.substr(nameEnd);
 
     const Spec* spec = nullptr;
     for (const auto& s : kSpecs)
         if (name == s.name) spec = &s;
-    if (!spec) return fail("unknown command '" + name + "'");
+    if (!spec) return fail("unknown command " + quote(name));
     Command& c = r.command;
     c.kind = spec->kind;
 
@@ -119,32 +142,33 @@ ParsedLine parseLine(std::string_view text, int lineNumber) {
     size_t hash = rest.find('#');
     if (hash != std::string_view::npos) rest = rest.substr(0, hash);
 
+    const std::string command(name);
     if (spec->numbers < 0) {
-        std::vector<std::string> w = words(rest);
-        if (w.size() != 1) return fail(name + " needs exactly one argument");
-        c.text = w[0];
+        Words w = words(rest);
+        if (w.count != 1) return fail(command + " needs exactly one argument");
+        c.text = std::string(w.word[0]);
         if (c.kind == Command::Kind::Shot && !safeName(c.text))
-            return fail("shot name '" + c.text + "' may hold only letters, digits, '_', '-' and '.'");
+            return fail("shot name " + quote(c.text) + " may hold only letters, digits, '_', '-' and '.'");
         r.status = ParsedLine::Status::Command;
         return r;
     }
 
-    std::vector<std::string> w = words(rest);
-    if (int(w.size()) != spec->numbers) {
-        if (spec->numbers == 0) return fail(name + " takes no arguments");
-        return fail(name + " needs " + argumentsOf(c.kind));
+    Words w = words(rest);
+    if (int(w.count) != spec->numbers) {
+        if (spec->numbers == 0) return fail(command + " takes no arguments");
+        return fail(command + " needs " + argumentsOf(c.kind));
     }
     double v[5] = {};
-    for (size_t i = 0; i < w.size(); ++i)
-        if (!number(w[i], v[i])) return fail(name + ": '" + w[i] + "' is not a number");
+    for (size_t i = 0; i < w.count; ++i)
+        if (!number(w.word[i], v[i])) return fail(command + ": " + quote(w.word[i]) + " is not a number");
     // Every number is a coordinate except the time of a wait or a drag (the last one).
     const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag;
-    const size_t coordinates = timed ? w.size() - 1 : w.size();
+    const size_t coordinates = timed ? w.count - 1 : w.count;
     for (size_t i = 0; i < coordinates; ++i)
         if (std::fabs(v[i]) > kMaxCoordinate)
-            return fail(name + ": '" + w[i] + "' is off every screen (at most 1000000)");
-    if (timed && v[w.size() - 1] > kMaxSeconds)
-        return fail(name + " needs a time of at most 1000000 seconds");
+            return fail(command + ": " + quote(w.word[i]) + " is off every screen (at most 1000000)");
+    if (timed && v[w.count - 1] > kMaxSeconds)
+        return fail(command + " needs a time of at most 1000000 seconds");
     switch (c.kind) {
     case Command::Kind::Wait:
         if (v[0] < 0) return fail("wait needs a time of 0 seconds or more");
@@ -169,8 +193,14 @@ ParsedLine parseLine(std::string_view text, int lineNumber) {
     return r;
 }
 
+std::string tooLong(std::string_view start) {
+    return "the line is longer than " + std::to_string(LineReader::kMaxLineBytes) + " bytes (" +
+           shortened(start) + ")";
+}
+
 ParsedScript parseScript(std::string_view text, const std::string& name) {
     ParsedScript out;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -178,7 +208,13 @@ ParsedScript parseScript(std::string_view text, const std::string& name) {
         std::string_view line =
             text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         ++lineNumber;
-        ParsedLine p = parseLine(line, lineNumber);
+        ParsedLine p;
+        if (line.size() > LineReader::kMaxLineBytes) {
+            p.status = ParsedLine::Status::Error;
+            p.error = tooLong(line);
+        } else {
+            p = parseLine(line, lineNumber);
+        }
         if (p.status == ParsedLine::Status::Error) {
             out.commands.clear();
             out.error = name + ":" + std::to_string(lineNumber) + ": " + p.error;

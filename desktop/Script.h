@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/LineReader.h"
 #include "engine/core/Geometry.h"
 
 namespace desktop {
@@ -28,8 +29,10 @@ struct ParsedLine {
 };
 
 // Parses one line. `#` starts a comment, except inside a host command's JSON,
-// which is taken as it stands.
+// which is taken as it stands. A message quotes at most 200 bytes of the line.
 ParsedLine parseLine(std::string_view text, int lineNumber);
+// The message for a line over LineReader::kMaxLineBytes, given its start.
+std::string tooLong(std::string_view start);
 
 struct ParsedScript {
     std::vector<Command> commands;
@@ -37,7 +40,8 @@ struct ParsedScript {
     bool ok() const { return error.empty(); }
 };
 
-// Parses a whole script; `name` prefixes error messages.
+// Parses a whole script held in memory (a leading byte-order mark is
+// skipped); `name` prefixes error messages.
 ParsedScript parseScript(std::string_view text, const std::string& name);
 
 // The command's word in the script language ("tap", "drag", ...).

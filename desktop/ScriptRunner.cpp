@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -17,52 +16,47 @@ CommandSource::Status ListSource::next(Command& out, std::string&, bool) {
     return Status::Ready;
 }
 
-bool StreamSource::fill(bool block) {
-    if (eof_) return false;
-    for (;;) {
-        pollfd p{fd_, POLLIN, 0};
-        int r = ::poll(&p, 1, block ? -1 : 0);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            eof_ = true;
-            return false;
-        }
-        if (r == 0) return true;
-        char chunk[4096];
-        ssize_t n = ::read(fd_, chunk, sizeof chunk);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) {
-            eof_ = true;
-            return false;
-        }
-        buffer_.append(chunk, size_t(n));
-        return true;
-    }
+StreamSource::~StreamSource() {
+    if (ownsFd_) ::close(fd_);
 }
 
 CommandSource::Status StreamSource::next(Command& out, std::string& error, bool block) {
     for (;;) {
-        size_t nl = buffer_.find('\n');
-        if (nl == std::string::npos && eof_ && !buffer_.empty()) nl = buffer_.size();
-        if (nl != std::string::npos) {
-            std::string line = buffer_.substr(0, nl);
-            buffer_.erase(0, nl < buffer_.size() ? nl + 1 : nl);
-            ParsedLine p = parseLine(line, ++line_);
-            if (p.status == ParsedLine::Status::Error) {
-                error = name_ + ":" + std::to_string(line_) + ": " + p.error;
-                return Status::Error;
-            }
-            if (p.status == ParsedLine::Status::Command) {
-                out = std::move(p.command);
-                return Status::Ready;
-            }
-            continue;
+        std::string_view line;
+        switch (reader_.next(line, block)) {
+        case LineReader::Status::Pending: return Status::Pending;
+        case LineReader::Status::End: return Status::End;
+        case LineReader::Status::Failed:
+            error = name_ + ": cannot read on after line " + std::to_string(reader_.lineNumber());
+            return Status::Error;
+        case LineReader::Status::TooLong:
+            error = name_ + ":" + std::to_string(reader_.lineNumber()) + ": " + tooLong(line);
+            return Status::Error;
+        case LineReader::Status::Line: break;
         }
-        if (eof_) return Status::End;
-        size_t before = buffer_.size();
-        fill(block);
-        if (!eof_ && buffer_.size() == before && !block) return Status::Pending;
+        ParsedLine p = parseLine(line, reader_.lineNumber());
+        if (p.status == ParsedLine::Status::Error) {
+            error = name_ + ":" + std::to_string(reader_.lineNumber()) + ": " + p.error;
+            return Status::Error;
+        }
+        if (p.status == ParsedLine::Status::Command) {
+            out = std::move(p.command);
+            return Status::Ready;
+        }
     }
+}
+
+std::string StreamSource::check(const std::function<std::string(const Command&)>& extra) {
+    Command c;
+    std::string error;
+    for (;;) {
+        Status st = next(c, error, true);
+        if (st == Status::Error) return error;
+        if (st != Status::Ready) break;
+        if (std::string e = extra(c); !e.empty()) return name_ + ":" + std::to_string(c.line) + ": " + e;
+    }
+    if (!reader_.rewind()) return "cannot read script '" + name_ + "' a second time";
+    return "";
 }
 
 ScriptRunner::ScriptRunner(CommandSource& source, ScriptTarget& target, std::ostream& out,

@@ -2,6 +2,7 @@
 // Plays script commands against the game, frame by frame: commands run
 // between frames until one needs game time to pass (wait, drag).
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,20 +29,28 @@ private:
     std::deque<Command> commands_;
 };
 
-// Reads lines from a file descriptor without blocking the frame loop
-// unless asked to.
+// Reads lines from a file descriptor as they arrive (standard input) or
+// from a script file, without blocking the frame loop unless asked to.
+// Nothing but the line at hand is kept in memory.
 class StreamSource : public CommandSource {
 public:
-    StreamSource(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    // `ownsFd`: the source closes the descriptor.
+    StreamSource(int fd, std::string name, bool ownsFd = false)
+        : fd_(fd), name_(std::move(name)), ownsFd_(ownsFd), reader_(fd) {}
+    ~StreamSource() override;
+    StreamSource(const StreamSource&) = delete;
+    StreamSource& operator=(const StreamSource&) = delete;
     Status next(Command& out, std::string& error, bool block) override;
+    // For a script file: reads every line once without running any, so that
+    // a bad line stops the script before its first command; `extra` may
+    // refuse a command. Then starts over. "" or the first error.
+    std::string check(const std::function<std::string(const Command&)>& extra);
 
 private:
-    bool fill(bool block);  // false at end of stream
     int fd_;
     std::string name_;
-    std::string buffer_;
-    int line_ = 0;
-    bool eof_ = false;
+    bool ownsFd_;
+    LineReader reader_;
 };
 
 // What the commands act on; the program and the tests implement it.

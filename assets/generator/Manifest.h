@@ -44,7 +44,7 @@ inline const std::set<std::string>& imageShapes() {
 }
 
 inline const std::set<std::string>& particleStyles() {
-    static const std::set<std::string> s = {"sparkle", "coin", "hearts", "dryer", "shower", "milk", "suger"};
+    static const std::set<std::string> s = {"sparkle", "coin", "hearts", "dryer", "shower", "milk", "suger", "bubbles"};
     return s;
 }
 

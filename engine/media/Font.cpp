@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/media/AssetFile.h"
 #include "engine/media/Image.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ private:
             }
             initialised_ = true;
         }
-        SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+        SDL_RWops* rw = file.empty() ? nullptr : openAssetReader(path);
         if (!rw) {
             if (MissingAssets::instance().report("font", file)) log("missing font: %s", file.c_str());
             return nullptr;

@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/media/AssetFile.h"
 
 namespace engine {
 
@@ -24,7 +27,129 @@ std::string& rootDir() {
     return root;
 }
 
+bool readBytes(SDL_RWops* rw, void* buf, size_t n) { return SDL_RWread(rw, buf, 1, n) == n; }
+
+uint32_t bigEndian(const unsigned char* p, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+uint32_t littleEndian(const unsigned char* p, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// The first frame header's size; markers before it are skipped by their length.
+bool readJpegSize(SDL_RWops* rw, ImageHeader& out, std::string& error) {
+    constexpr int kMaxSegments = 4096;
+    for (int segment = 0; segment < kMaxSegments; ++segment) {
+        unsigned char m = 0;
+        if (!readBytes(rw, &m, 1) || m != 0xFF) break;
+        while (m == 0xFF)
+            if (!readBytes(rw, &m, 1)) break;
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a length
+        if (m == 0xD9 || m == 0xDA) break;  // the end or the scan before any frame header
+        unsigned char len[2];
+        if (!readBytes(rw, len, 2) || bigEndian(len, 2) < 2) break;
+        const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (frame) {
+            unsigned char f[5];
+            if (!readBytes(rw, f, 5)) break;
+            out.height = bigEndian(f + 1, 2);
+            out.width = bigEndian(f + 3, 2);
+            return true;
+        }
+        if (SDL_RWseek(rw, Sint64(bigEndian(len, 2)) - 2, RW_SEEK_CUR) < 0) break;
+    }
+    error = "a JPEG file without a readable frame header";
+    return false;
+}
+
+// Decodes a file whose header fits the limits, with the decoder of the format
+// the header names; `pixelsLeft`: what the cache's budget still allows.
+SDL_Surface* decodeWithin(SDL_RWops* rw, int64_t pixelsLeft, std::string& error) {
+    ImageHeader h;
+    if (!readImageHeader(rw, h, error)) return nullptr;
+    char size[64];
+    std::snprintf(size, sizeof size, "%lld x %lld pixels", (long long)h.width, (long long)h.height);
+    if (h.width <= 0 || h.height <= 0) {
+        error = std::string("a picture of ") + size;
+        return nullptr;
+    }
+    if (h.width > kMaxImageSide || h.height > kMaxImageSide) {
+        error = std::string(size) + " is over the limit of " + std::to_string(kMaxImageSide) + " on a side";
+        return nullptr;
+    }
+    if (h.width * h.height > kMaxImagePixels) {
+        error = std::string(size) + " is over the limit of " + std::to_string(kMaxImagePixels) + " in one picture";
+        return nullptr;
+    }
+    if (h.width * h.height > pixelsLeft) {
+        error = std::string(size) + " would pass the budget of " + std::to_string(kImageBudgetPixels) +
+                " decoded pixels for all pictures";
+        return nullptr;
+    }
+    SDL_Surface* s = nullptr;
+    switch (h.format) {
+    case ImageHeader::Format::PNG: s = IMG_LoadPNG_RW(rw); break;
+    case ImageHeader::Format::JPEG: s = IMG_LoadJPG_RW(rw); break;
+    case ImageHeader::Format::BMP: s = IMG_LoadBMP_RW(rw); break;
+    }
+    if (!s) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    if (s->w != h.width || s->h != h.height) {
+        SDL_FreeSurface(s);
+        error = std::string("the picture is not the ") + size + " its header says";
+        return nullptr;
+    }
+    s = static_cast<SDL_Surface*>(toRGBA(s));
+    if (!s) error = SDL_GetError();
+    return s;
+}
+
 }  // namespace
+
+bool readImageHeader(SDL_RWops* rw, ImageHeader& out, std::string& error) {
+    out = ImageHeader{};
+    const Sint64 start = SDL_RWtell(rw);
+    unsigned char b[26] = {};
+    const size_t got = SDL_RWread(rw, b, 1, sizeof b);
+    bool ok = false;
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got >= 8 && std::equal(kPng, kPng + 8, b)) {
+        // The first chunk must be the image header.
+        ok = got >= 24 && std::equal(b + 12, b + 16, "IHDR");
+        out.format = ImageHeader::Format::PNG;
+        out.width = bigEndian(b + 16, 4);
+        out.height = bigEndian(b + 20, 4);
+        if (!ok) error = "a PNG file without its image header";
+    } else if (got >= 2 && b[0] == 0xFF && b[1] == 0xD8) {
+        out.format = ImageHeader::Format::JPEG;
+        ok = SDL_RWseek(rw, start + 2, RW_SEEK_SET) >= 0 && readJpegSize(rw, out, error);
+    } else if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
+        out.format = ImageHeader::Format::BMP;
+        const uint32_t info = got >= 18 ? littleEndian(b + 14, 4) : 0;
+        if (info == 12 && got >= 22) {  // the oldest header: 16-bit sizes
+            out.width = littleEndian(b + 18, 2);
+            out.height = littleEndian(b + 20, 2);
+            ok = true;
+        } else if (info >= 40 && got >= 26) {
+            out.width = int32_t(littleEndian(b + 18, 4));
+            out.height = int32_t(littleEndian(b + 22, 4));
+            if (out.height < 0) out.height = -out.height;  // stored top down
+            ok = true;
+        }
+        if (!ok) error = "a BMP file without a readable header";
+    } else {
+        error = "not a PNG, JPEG or BMP file";
+    }
+    SDL_RWseek(rw, start, RW_SEEK_SET);
+    return ok;
+}
 
 Image::~Image() {
     if (texture) {
@@ -104,29 +229,37 @@ std::shared_ptr<const Image> ImageCache::get(const std::string& file) {
     if (it != cache_.end()) return it->second;
 
     std::shared_ptr<const Image> result;
-    SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* rw = file.empty() ? nullptr : openAssetReader(path);
     if (!rw) {
         if (MissingAssets::instance().report("image", file))
             log("missing image: %s", file.c_str());
     } else {
-        // Decoded by content; the extension is only a hint for formats without a signature.
-        SDL_Surface* s = static_cast<SDL_Surface*>(toRGBA(IMG_Load_RW(rw, 1)));
+        std::string error;
+        SDL_Surface* s = decodeWithin(rw, kImageBudgetPixels - pixels_, error);
+        SDL_RWclose(rw);
         if (!s) {
             if (MissingAssets::instance().report("image", file))
-                log("cannot decode image %s: %s", file.c_str(), IMG_GetError());
+                log("cannot use image %s: %s", file.c_str(), error.c_str());
         } else {
             ++decodes_;
-            auto img = std::make_shared<Image>();
-            img->name = file;
-            img->width = s->w;
-            img->height = s->h;
-            img->surface = s;
-            result = img;
+            result = keep(path, file, s);
         }
     }
     // Failures are remembered too: a broken file is tried once per process.
     cache_.emplace(path, result);
     return result;
+}
+
+std::shared_ptr<const Image> ImageCache::keep(const std::string& key, const std::string& name, void* surface) {
+    auto* s = static_cast<SDL_Surface*>(surface);
+    auto img = std::make_shared<Image>();
+    img->name = name;
+    img->width = s->w;
+    img->height = s->h;
+    img->surface = s;
+    pixels_ += int64_t(s->w) * s->h;
+    cache_[key] = img;
+    return img;
 }
 
 std::shared_ptr<const Image> ImageCache::adopt(const std::string& name, void* surface) {
@@ -137,18 +270,33 @@ std::shared_ptr<const Image> ImageCache::adopt(const std::string& name, void* su
     }
     auto* s = static_cast<SDL_Surface*>(toRGBA(surface));
     if (!s) return nullptr;
-    auto img = std::make_shared<Image>();
-    img->name = name;
-    img->width = s->w;
-    img->height = s->h;
-    img->surface = s;
-    cache_[name] = img;
-    return img;
+    return keep(name, name, s);
+}
+
+std::shared_ptr<const Image> ImageCache::decode(const std::string& name, const std::string& bytes,
+                                                std::string& error) {
+    auto it = cache_.find(name);
+    if (it != cache_.end() && it->second) return it->second;
+    if (bytes.size() > size_t(INT32_MAX)) {
+        error = "too many bytes";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* s = decodeWithin(rw, kImageBudgetPixels - pixels_, error);
+    SDL_RWclose(rw);
+    if (!s) return nullptr;
+    ++decodes_;
+    return keep(name, name, s);
 }
 
 void ImageCache::clear() {
     cache_.clear();
     decodes_ = 0;
+    pixels_ = 0;
 }
 
 }  // namespace engine

@@ -1,12 +1,37 @@
 #pragma once
 // Decoded images and the texture cache. Files are looked up by exact name in
 // the asset folder and decoded once for the life of the process.
+//
+// Image files come from outside, so their size is read from the header and
+// checked before anything is decoded: PNG, JPEG and BMP files (the formats
+// whose header says how large the picture is) of at most kMaxImageSide on a
+// side and kMaxImagePixels in all, while the cache holds at most
+// kImageBudgetPixels decoded pixels. Anything else is refused like a file
+// that cannot be decoded.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+struct SDL_RWops;
+
 namespace engine {
+
+// A side larger than any screen's; 16 M pixels is 64 MiB decoded; the budget
+// is four such pictures (256 MiB), far beyond what the game's art needs.
+constexpr int kMaxImageSide = 8192;
+constexpr int64_t kMaxImagePixels = int64_t(16) << 20;
+constexpr int64_t kImageBudgetPixels = int64_t(64) << 20;
+
+struct ImageHeader {
+    enum class Format { PNG, JPEG, BMP };
+    Format format = Format::PNG;
+    int64_t width = 0, height = 0;
+};
+// Reads the format and size from the start of an image file and puts the
+// reader back where it was. False, with the reason, for other data.
+bool readImageHeader(SDL_RWops* rw, ImageHeader& out, std::string& error);
 
 struct Image {
     std::string name;
@@ -52,15 +77,22 @@ public:
     // Null (and one log line, one missing-asset entry) when the file is
     // missing or cannot be decoded.
     std::shared_ptr<const Image> get(const std::string& file);
-    // Adopts an already decoded surface under a name (embedded particle textures).
+    // Adopts an already decoded surface under a name.
     std::shared_ptr<const Image> adopt(const std::string& name, void* surface);
+    // Decodes image file bytes under a name (embedded particle textures)
+    // within the limits; null with the reason in `error` otherwise.
+    std::shared_ptr<const Image> decode(const std::string& name, const std::string& bytes, std::string& error);
     int decodeCount() const { return decodes_; }
+    // Decoded pixels the cache holds, counted against kImageBudgetPixels.
+    int64_t pixels() const { return pixels_; }
     // Forgets every entry (also remembered failures) and resets the decode count.
     void clear();
 
 private:
+    std::shared_ptr<const Image> keep(const std::string& key, const std::string& name, void* surface);
     std::unordered_map<std::string, std::shared_ptr<const Image>> cache_;
     int decodes_ = 0;
+    int64_t pixels_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
+#include "engine/media/AssetFile.h"
 #include "engine/media/Image.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ MixerAudio::~MixerAudio() {
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     stopMusic();
     if (!checkSoundFile(file)) return;
-    SDL_RWops* rw = SDL_RWFromFile(assetPath(file).c_str(), "rb");
+    SDL_RWops* rw = openAssetReader(assetPath(file));
     if (!rw) {
         reportBadSound(file, "open");
         return;
@@ -76,7 +77,7 @@ void* MixerAudio::effect(const std::string& file) {
     // Failures are kept too: a bad file is tried once.
     Mix_Chunk* chunk = nullptr;
     if (checkSoundFile(file)) {
-        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        SDL_RWops* rw = openAssetReader(path);
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) reportBadSound(file, rw ? "decode" : "open");
     }

@@ -1,25 +1,23 @@
 #include "engine/media/ParticleConfig.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <plist/plist.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <vector>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/media/AssetFile.h"
 #include "engine/media/Image.h"
 
 namespace engine {
 
 namespace {
 
-// Anything larger is not a particle list.
-constexpr size_t kMaxFileBytes = 32u << 20;
 // Bounds on every number in a list: far beyond any real effect, small enough
 // that positions and sizes stay finite for the life of a particle.
 constexpr double kMaxMagnitude = 1e6;
@@ -144,20 +142,100 @@ int base64Value(unsigned char c) {
     return -1;
 }
 
-bool readFile(const std::string& path, std::string& out, bool& tooLarge) {
-    tooLarge = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff len = in.tellg();
-    if (len < 0) return false;
-    if (size_t(len) > kMaxFileBytes) {
-        tooLarge = true;
-        return true;
+uint64_t bigEndian(const unsigned char* p, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+// A binary list's objects form a graph that the parser expands into a tree,
+// recursively: walked here first without recursion, so that a list nested
+// too deeply, a loop or sharing that multiplies into millions of values is
+// refused before the parser sees it.
+bool checkBinaryList(const unsigned char* d, size_t size, std::string& error) {
+    error = "a binary list with a broken layout";
+    if (size < 8 + 32) return false;
+    const unsigned char* t = d + size - 32;
+    const size_t offsetSize = t[6], refSize = t[7];
+    const uint64_t objects = bigEndian(t + 8, 8), top = bigEndian(t + 16, 8), table = bigEndian(t + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || top >= objects ||
+        table < 8 || table > size - 32 || objects > (size - 32 - table) / offsetSize)
+        return false;
+    auto offsetOf = [&](uint64_t obj) { return bigEndian(d + table + obj * offsetSize, offsetSize); };
+
+    struct Visit {
+        uint64_t object;
+        int depth;
+    };
+    std::vector<Visit> stack{{top, 1}};
+    int64_t values = 1;
+    while (!stack.empty()) {
+        const Visit v = stack.back();
+        stack.pop_back();
+        if (v.depth > kMaxParticleListDepth) {
+            error = "values nested deeper than " + std::to_string(kMaxParticleListDepth);
+            return false;
+        }
+        const uint64_t at = offsetOf(v.object);
+        if (at < 8 || at >= table) return false;
+        const unsigned char marker = d[at];
+        const int type = marker >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD) continue;  // not a container
+        // The count: in the marker, or an integer object right after it.
+        uint64_t count = marker & 0x0F;
+        uint64_t refs = at + 1;
+        if (count == 0x0F) {
+            if (refs >= table || (d[refs] >> 4) != 0x1) return false;
+            const size_t bytes = size_t(1) << (d[refs] & 0x0F);
+            if (bytes > 8 || refs + 1 + bytes > table) return false;
+            count = bigEndian(d + refs + 1, bytes);
+            refs += 1 + bytes;
+        }
+        const uint64_t entries = type == 0xD ? 2 * count : count;
+        if (count > uint64_t(kMaxParticleListValues) || refs + entries * refSize > table) return false;
+        values += int64_t(entries);
+        if (values > kMaxParticleListValues) {
+            error = "more than " + std::to_string(kMaxParticleListValues) + " values";
+            return false;
+        }
+        for (uint64_t i = 0; i < entries; ++i) {
+            const uint64_t child = bigEndian(d + refs + i * refSize, refSize);
+            if (child >= objects) return false;
+            stack.push_back({child, v.depth + 1});
+        }
     }
-    in.seekg(0, std::ios::beg);
-    out.resize(size_t(len));
-    if (len > 0 && !in.read(out.data(), len)) return false;
+    return true;
+}
+
+// An XML list's elements, counted without parsing: every opening tag deepens,
+// every closing tag rises. Text that only looks like a tag counts too, which
+// errs on the safe side.
+bool checkXmlList(const char* d, size_t size, std::string& error) {
+    int depth = 0;
+    int64_t elements = 0;
+    for (size_t i = 0; i + 1 < size; ++i) {
+        if (d[i] != '<') continue;
+        const char next = d[i + 1];
+        if (next == '/') {
+            if (depth > 0) --depth;
+            continue;
+        }
+        if (next == '?' || next == '!') continue;
+        size_t end = i + 1;
+        while (end < size && d[end] != '>' && d[end] != '<') ++end;
+        if (end < size && d[end] == '>' && d[end - 1] == '/') {  // <tag/>
+            ++elements;
+        } else if (++depth > kMaxParticleListDepth + 1) {  // + 1: the <plist> around it all
+            error = "values nested deeper than " + std::to_string(kMaxParticleListDepth);
+            return false;
+        } else {
+            ++elements;
+        }
+        if (elements > 2 * int64_t(kMaxParticleListValues)) {  // 2: a key and its value
+            error = "more than " + std::to_string(kMaxParticleListValues) + " values";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -171,19 +249,17 @@ void noteOnce(const std::string& file, const std::string& what) {
 std::shared_ptr<const Image> loadTexture(const std::string& file, const std::string& textureFile,
                                          const std::string& embedded) {
     if (!embedded.empty()) {
-        std::string bytes;
-        SDL_Surface* s = nullptr;
-        if (inflateImageBytes(embedded, bytes) && bytes.size() <= INT32_MAX) {
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-            if (rw) s = IMG_Load_RW(rw, 1);
-        }
-        if (!s) {
-            noteOnce(file, "embedded texture cannot be decoded");
-            return nullptr;
-        }
+        std::string bytes, error = "the data does not unpack";
+        std::shared_ptr<const Image> image;
         // Named after the list as well, so two lists embedding different
         // pictures under one texture name do not share an entry.
-        return ImageCache::instance().adopt(assetPath(file) + "#" + textureFile, s);
+        if (inflateImageBytes(embedded, bytes))
+            image = ImageCache::instance().decode(assetPath(file) + "#" + textureFile, bytes, error);
+        if (!image) {
+            noteOnce(file, "embedded texture cannot be used: " + error);
+            MissingAssets::instance().report("image", file + "#" + textureFile);
+        }
+        return image;
     }
     if (textureFile.empty()) {
         noteOnce(file, "no texture");
@@ -258,8 +334,19 @@ bool inflateImageBytes(const std::string& in, std::string& out, size_t maxBytes)
 
 bool parseParticleConfig(const char* data, size_t size, ParticleParse& out) {
     out = ParticleParse{};
-    if (!data || size == 0 || size > kMaxFileBytes) {
+    if (!data || size == 0) {
         out.error = "not a property list";
+        return false;
+    }
+    if (size > kMaxParticleListBytes) {
+        out.error = "more than " + std::to_string(kMaxParticleListBytes) + " bytes";
+        return false;
+    }
+    const bool binary = size >= 8 && std::equal(data, data + 8, "bplist00");
+    std::string shape;
+    if (binary ? !checkBinaryList(reinterpret_cast<const unsigned char*>(data), size, shape)
+               : !checkXmlList(data, size, shape)) {
+        out.error = shape;
         return false;
     }
     PlistHolder root;
@@ -336,14 +423,30 @@ bool parseParticleConfig(const char* data, size_t size, ParticleParse& out) {
         out.error = "\"maxParticles\" is below 1";
         return false;
     }
-    if (max > ParticleConfig::kMaxParticlesCap) {
-        // Printed as a float: the count may be far beyond any integer type.
-        char asked[64];
-        std::snprintf(asked, sizeof asked, "%.0f", double(max));
-        out.warning = "\"maxParticles\" " + std::string(asked) + " clamped to " +
-                      std::to_string(ParticleConfig::kMaxParticlesCap);
-        max = ParticleConfig::kMaxParticlesCap;
-    }
+    // Printed as floats: a number may be far beyond any integer type.
+    auto clamp = [&](float& v, float cap, const char* key) {
+        if (!(v > cap)) return;
+        char line[160];
+        std::snprintf(line, sizeof line, "\"%s\" %.0f clamped to %.0f", key, double(v), double(cap));
+        out.warning += (out.warning.empty() ? "" : "; ") + std::string(line);
+        v = cap;
+    };
+    clamp(max, float(ParticleConfig::kMaxParticlesCap), "maxParticles");
+    // Sizes and their variances by magnitude: a particle's size is their sum at most.
+    auto clampSize = [&](float& v, const char* key) {
+        float magnitude = std::fabs(v);
+        clamp(magnitude, ParticleConfig::kMaxParticleSize, key);
+        v = std::copysign(magnitude, v);
+    };
+    clampSize(c.startSize, "startParticleSize");
+    clampSize(c.startSizeVar, "startParticleSizeVariance");
+    if (c.endSize != -1) clampSize(c.endSize, "finishParticleSize");
+    clampSize(c.endSizeVar, "finishParticleSizeVariance");
+    // So many particles at their largest could cover the screen too many times over.
+    const float endLargest = c.endSize == -1 ? 0.0f : std::fabs(c.endSize) + std::fabs(c.endSizeVar);
+    const float largest = std::max(std::fabs(c.startSize) + std::fabs(c.startSizeVar), endLargest);
+    const float screens = ParticleConfig::kMaxCoverageScreens * 1096.0f * 640.0f;
+    if (largest > 0) clamp(max, std::max(1.0f, std::floor(screens / (largest * largest))), "maxParticles");
     c.maxParticles = int(max);
     if (c.life <= 0) {
         out.error = "\"particleLifespan\" is not above 0";
@@ -354,6 +457,7 @@ bool parseParticleConfig(const char* data, size_t size, ParticleParse& out) {
         return false;
     }
     c.emissionRate = rate > 0 ? rate : float(c.maxParticles) / c.life;
+    clamp(c.emissionRate, ParticleConfig::kMaxEmissionRate, "emissionRate");
 
     bool isText = false;
     std::string blob;
@@ -370,17 +474,15 @@ bool parseParticleConfig(const char* data, size_t size, ParticleParse& out) {
 
 std::unique_ptr<ParticleConfig> loadParticleConfig(const std::string& file) {
     std::string bytes;
-    bool tooLarge = false;
-    if (file.empty() || !readFile(assetPath(file), bytes, tooLarge)) {
+    const FileRead read = file.empty() ? FileRead::Missing : readRegularFile(assetPath(file), kMaxParticleListBytes, bytes);
+    if (read == FileRead::Missing) {
         if (MissingAssets::instance().report("particles", file)) log("missing particles: %s", file.c_str());
         return nullptr;
     }
     ParticleParse parse;
-    if (tooLarge) {
-        parse.error = "file too large";
-    } else {
-        parseParticleConfig(bytes.data(), bytes.size(), parse);
-    }
+    if (read == FileRead::TooLarge) parse.error = "more than " + std::to_string(kMaxParticleListBytes) + " bytes";
+    else if (read == FileRead::Failed) parse.error = "the file cannot be read";
+    else parseParticleConfig(bytes.data(), bytes.size(), parse);
     if (!parse.error.empty()) {
         if (MissingAssets::instance().report("particles", file))
             log("bad particles %s: %s", file.c_str(), parse.error.c_str());

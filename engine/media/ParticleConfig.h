@@ -19,7 +19,14 @@ struct ParticleColor {
 
 struct ParticleConfig {
     enum class Mode { Gravity, Radial };
+    // Caps no real effect reaches, clamped with a warning: live particles,
+    // particles born per second, a size or size variance in design points (by
+    // magnitude; a particle is at most their sum), and the area all live
+    // particles can cover at their largest, in screens.
     static constexpr int kMaxParticlesCap = 10000;
+    static constexpr float kMaxEmissionRate = 10000;
+    static constexpr float kMaxParticleSize = 1024;
+    static constexpr float kMaxCoverageScreens = 16;
 
     Mode mode = Mode::Gravity;
     int maxParticles = 0;
@@ -60,6 +67,14 @@ struct ParticleParse {
     std::string embeddedImage;  // image file bytes from the list, possibly compressed
 };
 
+// Limits on the list itself, checked before it is parsed: its size in bytes,
+// how deeply values nest and how many values it holds (a value used in
+// several places counts each time). A real list is a flat dictionary of
+// about seventy values.
+constexpr size_t kMaxParticleListBytes = size_t(4) << 20;
+constexpr int kMaxParticleListDepth = 16;
+constexpr int kMaxParticleListValues = 100000;
+
 // Parses property-list bytes. The texture is not loaded here.
 bool parseParticleConfig(const char* data, size_t size, ParticleParse& out);
 
@@ -72,7 +87,9 @@ bool inflateImageBytes(const std::string& in, std::string& out, size_t maxBytes 
 // Loads `file` from the asset folder with its texture (embedded image data
 // first, else the named texture file through the image cache). Null for a
 // missing or malformed file, with one log line and a missing-asset entry the
-// first time the name fails.
+// first time the name fails. An embedded picture that cannot be used (also
+// one over the image limits) leaves a list without picture, logged and
+// reported as "<file>#<texture name>".
 std::unique_ptr<ParticleConfig> loadParticleConfig(const std::string& file);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/store/Settings.h"
 
 namespace engine {
 
@@ -151,6 +152,8 @@ void Director::retire(Ptr<Scene> scene) {
 // ---- frame loop ----
 
 void Director::step(double dt) {
+    // Settings writes that could not be made earlier are tried once a frame.
+    Settings::instance().flushPending();
     if (stopped_ || ended_) return;
     DispatchScope scope(*this);
     ++frame_count_;

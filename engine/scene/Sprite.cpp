@@ -7,11 +7,15 @@ namespace engine {
 
 Ptr<Sprite> Sprite::create(const std::string& file) {
     Ptr<Sprite> s(new Sprite);
-    // A missing file still records its name, so scene dumps show what was asked for.
-    s->file_ = file;
-    s->image_ = ImageCache::instance().get(file);
-    if (s->image_) s->setContentSize({float(s->image_->width), float(s->image_->height)});
+    s->load(file);
     return s;
+}
+
+void Sprite::load(const std::string& file) {
+    // A missing file still records its name, so scene dumps show what was asked for.
+    file_ = file;
+    image_ = ImageCache::instance().get(file);
+    if (image_) setContentSize({float(image_->width), float(image_->height)});
 }
 
 Ptr<Sprite> Sprite::create() { return Ptr<Sprite>(new Sprite); }

@@ -22,6 +22,10 @@ public:
     const Image* image() const { return image_.get(); }
     void draw(Canvas& canvas, const Transform& world, float opacity) const override;
 
+protected:
+    // Loads `file`; a missing one leaves the sprite empty but keeps the name.
+    void load(const std::string& file);
+
 private:
     std::string file_;
     std::shared_ptr<const Image> image_;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -18,32 +19,40 @@ namespace engine {
 
 namespace {
 
-// How long a write waits for another connection's lock before it fails.
-constexpr int kBusyTimeoutMs = 500;
-
 // Files SQLite keeps next to the database; they travel with it when it is moved aside.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// After a failure that is not a lock (full disk, I/O error), frame steps wait
+// this long before trying again; a new change tries at once.
+constexpr int kRetryFrames = 30;
+
+// How many odd keys one log line names.
+constexpr size_t kKeysNamed = 5;
+constexpr size_t kKeyChars = 40;
 
 bool exists(const std::string& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Lock contention and memory pressure say nothing about the file itself.
-bool isTransient(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-    case SQLITE_READONLY:
-        return true;
-    default:
-        return false;
-    }
+// True when the file holds everything: no write-ahead log with frames beside it.
+bool walIsEmpty(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path + "-wal", ec);
+    return ec ? !exists(path + "-wal") : size == 0;
 }
 
-// The outcome of one step of opening: an SQLite result code and its message.
+// What SQLite says about the file itself: only this moves a store aside.
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+bool isLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// The file or its folder cannot be written: no use retrying every frame.
+bool isReadOnly(int rc) {
+    return (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM || (rc & 0xff) == SQLITE_CANTOPEN;
+}
+
+// The outcome of one step: an SQLite result code and its message.
 struct Failure {
     int rc = SQLITE_OK;
     std::string message;
@@ -53,7 +62,8 @@ struct Failure {
 Failure failure(sqlite3* db, int rc, const char* what) {
     std::string msg = what;
     msg += ": ";
-    msg += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // The connection's message only when it is about this code.
+    msg += db && sqlite3_extended_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return {rc, msg};
 }
 
@@ -85,11 +95,36 @@ bool parseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == e;
 }
 
+// A "file:" URI for a path, so that query parameters can follow it.
+std::string fileUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+std::string printable(const std::string& key) {
+    std::string s = key.substr(0, kKeyChars);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return key.size() > kKeyChars ? s + "..." : s;
+}
+
 }  // namespace
 
 struct Settings::Db {
+    enum class Mode { Create, Write, Read, ReadImmutable };
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    bool hasTable = false;
 
     Db() = default;
     Db(const Db&) = delete;
@@ -102,13 +137,22 @@ struct Settings::Db {
         }
     }
 
-    // Opens the file, checks that it is a sound settings store and loads it into `values`.
-    Failure open(const std::string& path, bool createFile, std::map<std::string, Value>& values) {
-        int flags = SQLITE_OPEN_READWRITE | (createFile ? SQLITE_OPEN_CREATE : 0);
-        int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // Opens the file and checks that it is a sound settings store; the
+    // writing modes also set it up for durable writes.
+    Failure open(const std::string& path, Mode mode, int waitMs) {
+        int flags = SQLITE_OPEN_READONLY;
+        std::string name = path;
+        if (mode == Mode::Create) flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (mode == Mode::Write) flags = SQLITE_OPEN_READWRITE;
+        if (mode == Mode::ReadImmutable) {
+            // Read straight from the file: for a folder where SQLite cannot make its side files.
+            flags |= SQLITE_OPEN_URI;
+            name = fileUri(path) + "?immutable=1";
+        }
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) return failure(db, rc, "open");
         sqlite3_extended_result_codes(db, 1);
-        if ((rc = sqlite3_busy_timeout(db, kBusyTimeoutMs)) != SQLITE_OK) return failure(db, rc, "busy timeout");
+        if ((rc = sqlite3_busy_timeout(db, waitMs)) != SQLITE_OK) return failure(db, rc, "busy timeout");
 
         std::string check;
         if (auto f = query(db, "PRAGMA quick_check(1)", &check)) return f;
@@ -124,15 +168,17 @@ struct Settings::Db {
         if (auto f = query(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", &ours))
             return f;
         if (objects != "0" && ours != "1") return {SQLITE_NOTADB, "the file holds no settings table"};
+        hasTable = ours == "1";
+        if (mode == Mode::Read || mode == Mode::ReadImmutable) return {};
+        if (sqlite3_db_readonly(db, "main") == 1) return {SQLITE_READONLY, "the file is read-only"};
 
-        std::string mode;
-        if (auto f = query(db, "PRAGMA journal_mode = WAL", &mode)) return f;
-        if (mode != "wal") engine::log("settings: the store runs in journal mode \"%s\", not WAL", mode.c_str());
+        std::string journal;
+        if (auto f = query(db, "PRAGMA journal_mode = WAL", &journal)) return f;
+        if (journal != "wal") engine::log("settings: the store runs in journal mode \"%s\", not WAL", journal.c_str());
         if (auto f = query(db, "PRAGMA synchronous = FULL")) return f;
         if (auto f = query(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
             return f;
-
-        if (auto f = load(values)) return f;
+        hasTable = true;
 
         const char* sql =
             "INSERT INTO settings (key, value) VALUES (?1, ?2) "
@@ -142,16 +188,18 @@ struct Settings::Db {
         return {};
     }
 
-    Failure load(std::map<std::string, Value>& values) {
+    // Reads every row. A value of another type is kept as its text and its key
+    // named in `odd`; a row whose key is not text is counted in `skipped`.
+    Failure load(std::map<std::string, Value>& values, std::vector<std::string>& odd, int& skipped) {
         values.clear();
+        if (!hasTable) return {};
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr);
         if (rc != SQLITE_OK) return failure(db, rc, "read");
-        Failure f;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
-                f = {SQLITE_CORRUPT, "a key that is not text"};
-                break;
+                ++skipped;
+                continue;
             }
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                             size_t(sqlite3_column_bytes(st, 0)));
@@ -159,15 +207,15 @@ struct Settings::Db {
             sqlite3_int64 n = type == SQLITE_INTEGER ? sqlite3_column_int64(st, 1) : 0;
             if (type == SQLITE_INTEGER && n >= INT_MIN && n <= INT_MAX) {
                 values[key] = int(n);
-            } else if (type == SQLITE_TEXT) {
-                const auto* t = sqlite3_column_text(st, 1);
-                values[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", size_t(sqlite3_column_bytes(st, 1)));
-            } else {
-                f = {SQLITE_CORRUPT, "a value that is neither a 32-bit int nor text"};
-                break;
+                continue;
             }
+            if (type != SQLITE_TEXT) odd.push_back(key);
+            // Text as it is; for the other types SQLite's own conversion to text.
+            const auto* t = sqlite3_column_text(st, 1);
+            values[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", size_t(sqlite3_column_bytes(st, 1)));
         }
-        if (!f && rc != SQLITE_DONE) f = failure(db, rc, "read");
+        Failure f;
+        if (rc != SQLITE_DONE) f = failure(db, rc, "read");
         sqlite3_finalize(st);
         if (f) values.clear();
         return f;
@@ -190,7 +238,17 @@ struct Settings::Db {
         else if ((rc = sqlite3_step(upsert)) != SQLITE_DONE) f = failure(db, rc, "write");
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
-        // A failed statement rolls itself back; make sure no transaction is left open.
+        return f;
+    }
+
+    // Writes every entry in one transaction, or none of them.
+    Failure commit(const std::map<std::string, Value>& entries, int waitMs) {
+        sqlite3_busy_timeout(db, waitMs);
+        if (auto f = query(db, "BEGIN IMMEDIATE")) return f;
+        Failure f;
+        for (const auto& [key, value] : entries)
+            if ((f = put(key, value))) break;
+        if (!f) f = query(db, "COMMIT");
         if (f && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return f;
     }
@@ -207,14 +265,23 @@ void Settings::open(const std::string& path) {
     close();
     path_ = path.empty() ? defaultSettingsPath() : path;
     opened_ = true;
-    ensureOpen(false);
+    load();
 }
 
 void Settings::close() {
+    if (!pending_.empty()) {
+        if (!writePending(kCloseWaitMs))
+            engine::log("settings: %zu changes could not be written to \"%s\" and are lost", pending_.size(),
+                        path_.c_str());
+    }
     db_.reset();
     values_.clear();
+    pending_.clear();
+    access_ = Access::Writable;
     opened_ = false;
-    failedWrites_ = 0;
+    waitedThisFrame_ = false;
+    framesToRetry_ = 0;
+    failedAttempts_ = 0;
 }
 
 // Renames the file (and SQLite's side files) to the first free "<file>.corrupt-<n>".
@@ -239,47 +306,151 @@ static bool moveAside(const std::string& path, std::string& to) {
     return false;
 }
 
-bool Settings::ensureOpen(bool create) {
-    if (db_) return true;
+void Settings::load() {
+    db_.reset();
     values_.clear();
-    if (exists(path_)) {
-        auto db = std::make_unique<Db>();
-        Failure f = db->open(path_, false, values_);
-        if (!f) {
-            db_ = std::move(db);
-            return true;
+    pending_.clear();
+    access_ = Access::Writable;
+    if (!exists(path_)) return;  // made by the first write
+
+    std::vector<std::string> odd;
+    int skipped = 0;
+    auto db = std::make_unique<Db>();
+    Failure f = db->open(path_, Db::Mode::Write, kOpenWaitMs);
+    if (!f) f = db->load(values_, odd, skipped);
+    if (!f) db_ = std::move(db);
+
+    // Not writable for a reason that is not the file's own: read what is there.
+    Failure r = f;
+    if (f && !isDamage(f.rc)) {
+        odd.clear();
+        skipped = 0;
+        db = std::make_unique<Db>();
+        r = db->open(path_, Db::Mode::Read, kOpenWaitMs);
+        if (!r) r = db->load(values_, odd, skipped);
+        if (r && !isDamage(r.rc) && walIsEmpty(path_)) {
+            odd.clear();
+            skipped = 0;
+            db = std::make_unique<Db>();
+            r = db->open(path_, Db::Mode::ReadImmutable, 0);
+            if (!r) r = db->load(values_, odd, skipped);
         }
-        db.reset();
+    }
+    db.reset();
+
+    if (r && isDamage(r.rc)) {
         values_.clear();
-        if (isTransient(f.rc)) {
-            if (failedWrites_ == 0)
-                engine::log("settings: store \"%s\" is not available now (%s)", path_.c_str(), f.message.c_str());
-            return false;
-        }
         std::string to;
         if (!moveAside(path_, to)) {
-            if (failedWrites_ == 0)
-                engine::log("settings: store \"%s\" is unreadable (%s) and could not be moved aside (%s)", path_.c_str(),
-                        f.message.c_str(), to.c_str());
-            return false;
+            access_ = Access::Unread;
+            engine::log("settings: store \"%s\" is damaged (%s) and could not be moved aside (%s); "
+                        "this run's changes stay in memory",
+                        path_.c_str(), r.message.c_str(), to.c_str());
+            return;
         }
         engine::log("settings: moved unreadable store \"%s\" to \"%s\" and starting empty (%s)", path_.c_str(),
-                    to.c_str(), f.message.c_str());
+                    to.c_str(), r.message.c_str());
+        return;
     }
-    if (!create) return false;
-
-    fs::path parent = fs::path(path_).parent_path();
-    std::error_code ec;
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    auto db = std::make_unique<Db>();
-    Failure f = db->open(path_, true, values_);
-    if (f) {
+    if (r) {
         values_.clear();
-        if (failedWrites_ == 0) engine::log("settings: cannot create store \"%s\" (%s)", path_.c_str(), f.message.c_str());
+        access_ = Access::Unread;
+        engine::log("settings: cannot read store \"%s\" (%s); it is kept as it is and this run's changes stay in "
+                    "memory",
+                    path_.c_str(), r.message.c_str());
+        return;
+    }
+    if (f) {
+        // Read, but not writable now.
+        access_ = isReadOnly(f.rc) ? Access::ReadOnly : Access::Writable;
+        failedAttempts_ = 1;
+        engine::log("settings: store \"%s\" cannot be written now (%s); changes are kept in memory and written "
+                    "when it can be",
+                    path_.c_str(), f.message.c_str());
+    }
+    if (!odd.empty() || skipped > 0) {
+        std::string what;
+        if (!odd.empty()) {
+            what = std::to_string(odd.size()) + " values of another type read as text: ";
+            for (size_t i = 0; i < odd.size() && i < kKeysNamed; ++i) what += (i ? ", " : "") + printable(odd[i]);
+            if (odd.size() > kKeysNamed) what += ", ...";
+        }
+        if (skipped > 0)
+            what += (what.empty() ? "" : "; ") + std::to_string(skipped) + " rows without a text key left out";
+        engine::log("settings: store \"%s\": %s", path_.c_str(), what.c_str());
+    }
+}
+
+// The writing connection, opened (and the file made) on demand.
+bool Settings::connect() {
+    if (db_) return true;
+    const bool fresh = !exists(path_);
+    if (fresh) {
+        fs::path parent = fs::path(path_).parent_path();
+        std::error_code ec;
+        if (!parent.empty()) fs::create_directories(parent, ec);
+    }
+    auto db = std::make_unique<Db>();
+    Failure f = db->open(path_, fresh ? Db::Mode::Create : Db::Mode::Write, kFrameWaitMs);
+    if (f) {
+        if (isReadOnly(f.rc)) access_ = Access::ReadOnly;
+        if (!isLock(f.rc)) framesToRetry_ = kRetryFrames;
+        noteFailure(std::string(fresh ? "cannot create the store (" : "cannot open the store for writing (") +
+                    f.message + ")");
         return false;
     }
+    // A new file gets everything known, also what an earlier file held.
+    if (fresh)
+        for (const auto& kv : values_) pending_.insert(kv);
     db_ = std::move(db);
     return true;
+}
+
+void Settings::noteFailure(const std::string& what) {
+    waitedThisFrame_ = true;
+    // A read-only store says so at each write instead.
+    if (failedAttempts_++ == 0 && access_ != Access::ReadOnly)
+        engine::log("settings: %s for \"%s\": %zu changes are kept in memory and tried again", what.c_str(),
+                    path_.c_str(), pending_.size());
+}
+
+bool Settings::flushPending() {
+    waitedThisFrame_ = false;
+    if (pending_.empty() || access_ == Access::Unread) return pending_.empty();
+    if (framesToRetry_ > 0) {
+        --framesToRetry_;
+        return false;
+    }
+    return attempt(kFrameWaitMs);
+}
+
+bool Settings::writePending(int waitMs) {
+    if (pending_.empty() || access_ == Access::Unread) return pending_.empty();
+    return attempt(waitMs);
+}
+
+// One try at writing everything pending.
+bool Settings::attempt(int waitMs) {
+    if (!connect()) return false;
+    Failure f = db_->commit(pending_, waitMs);
+    if (!f) {
+        pending_.clear();
+        ++diskWrites_;
+        if (failedAttempts_ > 0)
+            engine::log("settings: writing to \"%s\" works again after %d failed attempts", path_.c_str(),
+                        failedAttempts_);
+        failedAttempts_ = 0;
+        framesToRetry_ = 0;
+        access_ = Access::Writable;
+        return true;
+    }
+    if (isReadOnly(f.rc)) {
+        access_ = Access::ReadOnly;
+        db_.reset();
+    }
+    if (!isLock(f.rc)) framesToRetry_ = kRetryFrames;
+    noteFailure("writing failed (" + f.message + ")");
+    return false;
 }
 
 const Settings::Value* Settings::find(const std::string& key) {
@@ -288,30 +459,38 @@ const Settings::Value* Settings::find(const std::string& key) {
     return it == values_.end() ? nullptr : &it->second;
 }
 
-bool Settings::write(const std::string& key, const Value& v) {
-    const Value* cur = find(key);
-    if (cur && *cur == v) return true;
-    bool ok = ensureOpen(true);
-    if (ok) {
-        // Opening may just have loaded the value from disk.
-        cur = find(key);
-        if (cur && *cur == v) return true;
-        Failure f = db_->put(key, v);
-        if (!f) {
-            values_[key] = v;
-            ++diskWrites_;
-            if (failedWrites_ > 0)
-                engine::log("settings: writing to \"%s\" works again after %d failed writes", path_.c_str(),
-                            failedWrites_);
-            failedWrites_ = 0;
-            return true;
-        }
-        if (failedWrites_ == 0)
-            engine::log("settings: writing \"%s\" to \"%s\" failed (%s)", key.c_str(), path_.c_str(),
-                        f.message.c_str());
+bool Settings::write(const std::vector<std::pair<std::string, Value>>& values) {
+    if (!opened_) open(path_);
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        auto it = values_.find(key);
+        if (it != values_.end() && it->second == value) continue;
+        values_[key] = value;
+        pending_[key] = value;
+        changed = true;
     }
-    ++failedWrites_;
-    return false;
+    if (changed && access_ != Access::Unread) {
+        // A change is worth an attempt now, unless one already waited this frame.
+        framesToRetry_ = 0;
+        if (!waitedThisFrame_) attempt(kFrameWaitMs);
+        if (access_ == Access::ReadOnly)
+            engine::log("settings: store \"%s\" is read-only; \"%s\"%s kept in memory", path_.c_str(),
+                        printable(values.begin()->first).c_str(), values.size() > 1 ? " and the rest" : "");
+    }
+    for (const auto& kv : values)
+        if (pending_.count(kv.first)) return false;
+    return true;
+}
+
+bool Settings::setValues(const std::vector<std::pair<std::string, Value>>& values) {
+    if (values.empty()) return true;
+    return write(values);
+}
+
+bool Settings::setInts(std::initializer_list<std::pair<std::string, int>> values) {
+    std::vector<std::pair<std::string, Value>> all;
+    for (const auto& [key, n] : values) all.emplace_back(key, n);
+    return setValues(all);
 }
 
 int Settings::getInt(const std::string& key, int def) {
@@ -329,9 +508,9 @@ std::string Settings::getString(const std::string& key, const std::string& def) 
     return std::get<std::string>(*v);
 }
 
-bool Settings::setInt(const std::string& key, int value) { return write(key, Value(value)); }
+bool Settings::setInt(const std::string& key, int value) { return write({{key, Value(value)}}); }
 
-bool Settings::setString(const std::string& key, const std::string& value) { return write(key, Value(value)); }
+bool Settings::setString(const std::string& key, const std::string& value) { return write({{key, Value(value)}}); }
 
 bool Settings::has(const std::string& key) { return find(key) != nullptr; }
 

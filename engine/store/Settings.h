@@ -1,23 +1,45 @@
 #pragma once
 // The persistent settings store: 32-bit ints and strings under case-sensitive
-// keys. Writes are durable before they return; a write of the value already
-// stored does not touch the disk.
+// keys, in an SQLite file.
 //
-// Reads come from an in-memory copy loaded when the store is opened. A key
-// holding text reads through getInt as the number it spells when the whole
-// text is a decimal 32-bit integer ("12", "-7"), otherwise as 0; an int read
-// through getString gives its decimal text.
+// Reads come from an in-memory copy loaded when the store is opened, and
+// always give the newest value set in this run. A key holding text reads
+// through getInt as the number it spells when the whole text is a decimal
+// 32-bit integer ("12", "-7"), otherwise as 0; an int read through getString
+// gives its decimal text. A value of another type written by some other tool
+// (a real, a blob, a null, an integer beyond 32 bits) reads as its text, so
+// as 0 through getInt; a row whose key is not text is left out.
 //
-// A write that fails (disk full, file locked by another process, I/O error)
-// is logged and returns false; the in-memory copy then keeps the value that
-// is on disk, so reads always show what the next launch will see, and the
-// next write of the new value tries the disk again.
-#include <cstdint>
+// Durability. A write that changes a value becomes pending and is written at
+// once when it can be; a write returns true when its values are on disk
+// (a write of the value already there does not touch the disk). When the
+// disk cannot take it now (another process holds the lock, the disk is full,
+// an I/O error) the write returns false and stays pending: the director's
+// frame step calls flushPending(), and the next write tries again too. Every
+// attempt writes all pending values in one transaction, so values set
+// together (setValues, setInts) are stored all together or not at all, also
+// across a crash. At most one attempt a frame waits for a lock, and for at
+// most kFrameWaitMs; after a failure that is not a lock, frame steps retry
+// every half second (a new change at once). A run of failed attempts is
+// logged once, and once more when writing works again. close() makes a last
+// attempt, waiting up to kCloseWaitMs; opening waits up to kOpenWaitMs.
+//
+// Opening. A file that SQLite reports as damaged, that is not a database or
+// that is a database without our table is moved aside to "<file>.corrupt-N"
+// and the store starts empty. Any other trouble keeps the file: a store that
+// cannot be opened for writing (a read-only file or mount, a full disk) is
+// read through a read-only connection and writes stay pending (on a
+// read-only store each write logs one line); a store that cannot be read at
+// all is not written during this run, since writing values derived from
+// defaults could overwrite the player's: the game runs on values in memory.
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -25,26 +47,46 @@ class Settings {
 public:
     using Value = std::variant<int, std::string>;
 
+    // The longest wait for another connection's lock: per frame, at the last
+    // attempt before closing, and when the store is first read.
+    static constexpr int kFrameWaitMs = 4;
+    static constexpr int kCloseWaitMs = 1000;
+    static constexpr int kOpenWaitMs = 2000;
+
     // The process-wide store. Until open() is called it uses
     // defaultSettingsPath(), opened on first use.
     static Settings& instance();
-    // Opens (or on first write creates) the store at `path`. A missing,
-    // unreadable or corrupt file is moved aside and the store starts empty.
+    // Opens (or on first write creates) the store at `path` and reads it.
     void open(const std::string& path);
-    // Releases the database; the next use opens path() again.
+    // Tries the pending writes a last time and releases the database; the
+    // next use opens path() again.
     void close();
     const std::string& path() const { return path_; }
 
     int getInt(const std::string& key, int def = 0);
     std::string getString(const std::string& key, const std::string& def = "");
-    // True when the value is stored durably (or was stored already).
-    bool setInt(const std::string& key, int value);
-    bool setString(const std::string& key, const std::string& value);
     bool has(const std::string& key);
-    // The stored value as it is (int or text), empty when absent.
+    // The value as it is (int or text), empty when absent.
     std::optional<Value> raw(const std::string& key);
 
-    // Committed writes since the process started.
+    // True when the value is on disk (or was already).
+    bool setInt(const std::string& key, int value);
+    bool setString(const std::string& key, const std::string& value);
+    // Several keys in one transaction: after a crash the file holds all of
+    // them or none. True when all are on disk.
+    bool setValues(const std::vector<std::pair<std::string, Value>>& values);
+    bool setInts(std::initializer_list<std::pair<std::string, int>> values);
+
+    // The director's frame step: tries the pending values, waiting at most
+    // kFrameWaitMs for a lock (after a failure that is not a lock, only every
+    // few frames). True when nothing is left pending; cheap when nothing is.
+    bool flushPending();
+    // Tries the pending values now, waiting at most `waitMs` for a lock (as
+    // before the app goes to the background). True when nothing is left.
+    bool writePending(int waitMs);
+    bool hasPending() const { return !pending_.empty(); }
+
+    // Committed transactions since the process started.
     int diskWrites() const { return diskWrites_; }
 
     ~Settings();
@@ -54,14 +96,23 @@ public:
 private:
     Settings() = default;
     struct Db;
-    bool ensureOpen(bool create);
-    bool write(const std::string& key, const Value& v);
+    enum class Access { Unread, ReadOnly, Writable };
+    void load();
+    bool connect();
+    bool attempt(int waitMs);
+    bool write(const std::vector<std::pair<std::string, Value>>& values);
+    void noteFailure(const std::string& what);
     const Value* find(const std::string& key);
+
     std::string path_;
-    std::unique_ptr<Db> db_;
+    std::unique_ptr<Db> db_;  // the connection that writes; null until one can be opened
     std::map<std::string, Value> values_;
+    std::map<std::string, Value> pending_;  // set but not yet on disk
+    Access access_ = Access::Writable;
     bool opened_ = false;
-    int failedWrites_ = 0;  // consecutive failed writes, logged once per run of failures
+    bool waitedThisFrame_ = false;  // an attempt failed since the last frame step
+    int framesToRetry_ = 0;         // frame steps until a failure that is not a lock is retried
+    int failedAttempts_ = 0;        // since the last success, logged once per run
     int diskWrites_ = 0;
 };
 

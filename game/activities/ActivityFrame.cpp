@@ -33,7 +33,7 @@ constexpr const char* kClick = "m_click.mp3";
 const FrameStyle kActivityFrames[8] = {
     {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
     {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
-    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
+    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick, {51, 50, 50, 55}},
     {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick, {250, 253, 251, 255}},
     {{1008, 120}, kArrow, kArrowPressed, {898, 590}, true, false, true, true, "click.mp3"},
     {{978, 540}, kArrow, kArrow, {548, 590}, false, true, true, true, kClick, {251, 250, 250, 255}},
@@ -168,6 +168,8 @@ void ActivityFrame::flyCoin(int total) {
 
 void ActivityFrame::showNextArrow() {
     require(Built::PopupAndArrow, "showNextArrow()");
+    // A step that finishes after the tap (an item still flying) must not bring it back.
+    if (arrowTapped) return;
     nextArrow->setVisible(true);
 }
 
@@ -177,6 +179,7 @@ void ActivityFrame::MenuCloseCallback(MenuItem*) {
     privateMessage("showSlot3");
     MyClass::levelComplete(completePopup, sceneDoneParticle);
     nextArrow->setVisible(false);  // no second tap
+    arrowTapped = true;
     if (onArrowTapped) onArrowTapped();
 }
 

@@ -61,6 +61,13 @@ public:
     // out of this order, or a reward or the arrow before the nodes they use
     // exist, is a programming error: it logs what was missing and aborts.
     void begin(TouchHandlers handlers);
+    // The same, bound to the activity's onTouchBegan / onTouchMoved / onTouchEnded.
+    template <class Activity>
+    void begin(Activity& a) {
+        begin({[&a](const engine::Touch& t) { return a.onTouchBegan(t); },
+               [&a](const engine::Touch& t) { a.onTouchMoved(t); },
+               [&a](const engine::Touch& t) { a.onTouchEnded(t); }});
+    }
     void buildPopupAndArrow();
     void buildCoinNodes();
 
@@ -80,6 +87,8 @@ public:
     std::function<void()> onArrowTapped;
 
     int coinCount = 0;
+    // The arrow was tapped: it does not come back, so the popup drops once.
+    bool arrowTapped = false;
     // One thing in use at a time: set by whatever a touch starts (a tool, an
     // item, a store popup), cleared when it is done or back home.
     bool touchLocked = false;

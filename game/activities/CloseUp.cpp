@@ -12,8 +12,8 @@ void CloseUp::setBackdrop(Node* backdrop) {
     backdrop_->setScale(0);
 }
 
-void CloseUp::add(Node* node) {
-    node->setVisible(false);
+void CloseUp::add(Node* node, bool hideNow) {
+    if (hideNow) node->setVisible(false);
     nodes_.push_back(node);
 }
 

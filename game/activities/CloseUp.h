@@ -15,8 +15,9 @@ public:
 
     // The backdrop waits at scale 0.
     void setBackdrop(engine::Node* backdrop);
-    // A node shown with the close-up; hidden until it opens.
-    void add(engine::Node* node);
+    // A node shown with the close-up; hidden until it opens unless
+    // `hideNow` is false (a nearly transparent guide may stay as it is).
+    void add(engine::Node* node, bool hideNow = true);
 
     // Grows the backdrop to full size over `time`; the nodes show at once or
     // when it is grown, and then `opened` runs.

@@ -18,21 +18,28 @@ void CoinCheck::start() {
 
 void CoinCheck::coinCollect(float) {
     int& coins = frame_.coinCount;
+    bool paid = false;
     if (paysReward_ && keys::reward.get() == 1) {
         engine::log(">> lakdsjfklsjdfsdf lakdsjfklsjdfsdf");
         coins = addCoins(keys::coin.get(), kVideoReward);
-        frame_.flyCoin(coins);
         // The coins and the cleared flag go to the store together, so the
         // video is never paid twice nor lost.
         coinstore::write({{keys::coin.name, coins}, {keys::reward.name, 0}});
+        paid = true;
     }
     const int winnings = keys::COINS.get();
     if (winnings != 0 || keys::coin.get() != coins) {
         coinstore::write({{keys::coin.name, addCoins(coins, winnings)}, {keys::COINS.name, 0}});
     }
     coins = keys::coin.get();
-    if (coins != shownCoins) {
+    // The coin lands on the total with this pass's winnings in it.
+    if (paid) frame_.flyCoin(coins);
+    // A coin that lands writes the total it flew with; when the count moved on
+    // meanwhile (winnings collected while it was paused under a pushed scene,
+    // a purchase) the counter is set right again here.
+    const std::string text = std::to_string(coins);
+    if (coins != shownCoins || frame_.coinLabel->string() != text) {
         shownCoins = coins;
-        frame_.coinLabel->setString(std::to_string(coins));
+        frame_.coinLabel->setString(text);
     }
 }

@@ -2,8 +2,8 @@
 // The coin check of the activities that take coins from outside: every
 // 0.2 s it pays a watched video's 20 coins (where the activity pays them),
 // moves the mini-games' winnings ("COINS") into "coin", and writes the
-// counter when the total changed. While it runs, the frame's coinCount is
-// the master copy of "coin".
+// counter when the total changed or a landing coin left an older one there.
+// While it runs, the frame's coinCount is the master copy of "coin".
 namespace engine {
 class Layer;
 }

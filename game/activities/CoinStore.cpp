@@ -1,13 +1,18 @@
 #include "game/activities/CoinStore.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/store/Settings.h"
 
 namespace coinstore {
 
 bool write(std::initializer_list<Write> values) {
-    bool ok = true;
-    for (const Write& w : values) ok = engine::Settings::instance().setInt(w.first, w.second) && ok;
-    return ok;
+    std::vector<std::pair<std::string, engine::Settings::Value>> batch;
+    batch.reserve(values.size());
+    for (const Write& w : values) batch.emplace_back(w.first, w.second);
+    return engine::Settings::instance().setValues(batch);
 }
 
 }  // namespace coinstore

@@ -1,7 +1,8 @@
 #pragma once
-// Writes that move coins: all of them reach the settings store together or
-// none does, so a crash between two of them never spends coins for nothing
-// nor pays twice.
+// Writes that move coins: one store transaction, so they reach the disk
+// together or not at all and a crash between two of them never spends coins
+// for nothing nor pays twice. Reads show the new values at once, also while
+// a full or locked disk keeps them pending.
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -9,7 +10,7 @@
 namespace coinstore {
 
 using Write = std::pair<const char*, int>;
-// True when every value is stored.
+// True when every value is on disk (false: pending, retried by the store).
 bool write(std::initializer_list<Write> values);
 
 }  // namespace coinstore

@@ -15,7 +15,7 @@ void DraggedTool::take(const char* sound) {
     if (sound) audio().playEffect(sound);
     held_ = true;
     *lock_ = true;
-    node_->setScale(style_.heldScale);
+    if (style_.heldScale > 0) node_->setScale(style_.heldScale);
     node_->stopAllActions();
 }
 

@@ -14,7 +14,7 @@ class Node;
 struct DragStyle {
     engine::Point grip;          // where the node sits relative to the finger
     engine::Point work;          // where it works relative to the finger
-    float heldScale = 1.0f;      // its scale while held (its pulse stops)
+    float heldScale = 1.0f;      // its scale while held (its pulse stops); 0 keeps the scale it has
     double returnTime = 1.0;     // back home when let go
 };
 

@@ -159,15 +159,11 @@ void ItemStore::buyCoin(MenuItem* sender) {
     int& coins = frame_.coinCount;
     if (coins >= cost) {
         const char* key = keys_[size_t(currentTab)][size_t(chosenItem - kFree)];
-        // The balance and the item change together or not at all; a store
-        // that cannot take the purchase keeps the popup up for another try.
-        const bool stored = coinstore::write({{keys::coin.name, coins - cost}, {key, cost}});
+        // The balance and the item change together or not at all; a disk
+        // that cannot take them now keeps both pending, never one alone.
+        coinstore::write({{keys::coin.name, coins - cost}, {key, cost}});
         coins = keys::coin.get();
         itemPaid[currentTab][chosenItem - kFree] = keys::itemKey(key).get();
-        if (!stored) {
-            frame_.touchLocked = true;
-            return;
-        }
         buyPopup->setVisible(false);
         hideBadge(currentTab, chosenItem);
         audio().playEffect(kCoinSound);

@@ -106,9 +106,7 @@ Play1::Play1() : frame(*this, kActivityFrames[0], &Play1::createScene), mudPatch
 
 bool Play1::init() {
     if (!Layer::init()) return false;
-    frame.begin({[this](const Touch& t) { return onTouchBegan(t); },
-                 [this](const Touch& t) { onTouchMoved(t); },
-                 [this](const Touch& t) { onTouchEnded(t); }});
+    frame.begin(*this);
     frame.buildPopupAndArrow();
 
     background = addSprite(this, kBackground);

@@ -79,9 +79,7 @@ Play4::Play4()
 
 bool Play4::init() {
     if (!Layer::init()) return false;
-    frame.begin({[this](const Touch& t) { return onTouchBegan(t); },
-                 [this](const Touch& t) { onTouchMoved(t); },
-                 [this](const Touch& t) { onTouchEnded(t); }});
+    frame.begin(*this);
     frame.buildPopupAndArrow();
     frame.onArrowTapped = [this] {
         for (Sprite* tab : catalogue.tabIcons) tab->setPosition(kTabsAway);

@@ -11,15 +11,16 @@ void RubPatches::add(Node* node, int opacity) {
     patches_.push_back({node, node->boundingBox(), opacity, false});
 }
 
-const std::vector<int>& RubPatches::rub(Point p, const std::function<void(int)>& rubbed) {
+const std::vector<int>& RubPatches::rub(Point p, const std::function<void(int)>& rubbed, int only) {
     gone_.clear();
+    int& counter = shared_ ? *shared_ : counter_;
     for (int i = 0; i < size(); ++i) {
         Patch& patch = patches_[size_t(i)];
-        if (patch.done || !patch.area.contains(p)) continue;
-        if (style_.soundBeforeCount && counter_ % style_.soundEvery == 0 && style_.sound)
+        if ((only >= 0 && i != only) || patch.done || !patch.area.contains(p)) continue;
+        if (style_.soundBeforeCount && counter % style_.soundEvery == 0 && style_.sound)
             audio().playEffect(style_.sound);
-        counter_ += style_.countStep;
-        if (!style_.soundBeforeCount && counter_ % style_.soundEvery == 0 && style_.sound)
+        counter += style_.countStep;
+        if (!style_.soundBeforeCount && counter % style_.soundEvery == 0 && style_.sound)
             audio().playEffect(style_.sound);
 
         patch.opacity -= style_.fade;
@@ -35,6 +36,10 @@ const std::vector<int>& RubPatches::rub(Point p, const std::function<void(int)>&
         }
     }
     return gone_;
+}
+
+void RubPatches::refreshAreas() {
+    for (Patch& p : patches_) p.area = p.node->boundingBox();
 }
 
 bool RubPatches::allDone() const {

@@ -1,6 +1,7 @@
 #include "game/app/AppDelegate.h"
 
 #include "engine/runtime/Director.h"
+#include "engine/store/Settings.h"
 #include "game/app/MusicState.h"
 #include "game/app/SplashScene.h"
 
@@ -21,6 +22,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { engine::Director::instance().stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::instance().stopAnimation();
+    // The system may end a background app without warning: store what is pending now.
+    engine::Settings::instance().writePending(engine::Settings::kCloseWaitMs);
+}
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::instance().startAnimation(); }

@@ -3,15 +3,22 @@
 #include <iterator>
 
 #include "engine/runtime/Director.h"
-#include "game/activities/PendingActivity.h"
 #include "game/activities/Play1.h"
+#include "game/activities/Play2.h"
+#include "game/activities/Play3.h"
 #include "game/activities/Play4.h"
+#include "game/activities/Play6.h"
+#include "game/activities/Play5.h"
+#include "game/activities/Play7.h"
+#include "game/activities/Play8.h"
 #include "game/menus/Home.h"
 #include "game/menus/ProgressClassScene.h"
 #include "game/menus/Selection1.h"
 #include "game/menus/Win_Coins.h"
 #include "game/menus/miniSelection.h"
-#include "game/minigames/PendingMiniGame.h"
+#include "game/minigames/miniPlay1.h"
+#include "game/minigames/miniPlay3.h"
+#include "game/minigames/miniPlay7.h"
 
 namespace flow {
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
@@ -24,4 +25,12 @@ engine::Ptr<engine::MenuItemImage> makeItem(const ItemRow& row, engine::MenuCall
     auto item = engine::MenuItemImage::create(row.normal, row.pressed, std::move(callback));
     item->setPosition(row.pos);
     return item;
+}
+
+engine::Label* addLabel(engine::Node* parent, const LabelRow& row) {
+    auto l = engine::Label::create(row.text, row.font, row.size);
+    l->setPosition(row.pos);
+    l->setTextColor(row.colour);
+    parent->addChild(l.get(), row.z);
+    return l.get();
 }

@@ -1,11 +1,14 @@
 #pragma once
 // One row of a scene's node table: the file, the place and the z-order, and
-// the ways scenes turn a row into a node; and one row of a menu-item table.
+// the ways scenes turn a row into a node; one row of a menu-item table; and
+// one row of a label table.
+#include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Menu.h"
 
 namespace engine {
+class Label;
 class Node;
 class ParticleSystem;
 class Sprite;
@@ -31,3 +34,16 @@ struct ItemRow {
 
 // An image item of the row, at its place, firing `callback`.
 engine::Ptr<engine::MenuItemImage> makeItem(const ItemRow& row, engine::MenuCallback callback);
+
+// A label: its text, font file and size, place, z-order and text colour.
+struct LabelRow {
+    const char* text;
+    const char* font;
+    float size;
+    engine::Point pos;
+    int z;
+    engine::Color3 colour;
+};
+
+// A label of the row at its place, added to `parent` at its z.
+engine::Label* addLabel(engine::Node* parent, const LabelRow& row);

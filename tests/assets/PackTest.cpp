@@ -62,7 +62,7 @@ TEST(AssetPack, PackHoldsExactlyTheListedFiles) {
 // Every literal asset name in the game's sources must be in the pack; names
 // built at run time ("p1_mud_" + i) are covered by the scene sections instead.
 TEST(AssetPack, EveryAssetNamedInGameSourcesIsListed) {
-    const std::regex name("\"([A-Za-z0-9_][A-Za-z0-9_ ]*\\.(png|PNG|jpg|mp3|plist|ttf|otf))\"");
+    const std::regex name("\"([A-Za-z0-9_][A-Za-z0-9_ ()-]*\\.(png|PNG|jpg|mp3|wav|plist|ttf|otf))\"");
     std::map<std::string, std::string> used;  // name -> first source file
     for (const auto& de : fs::recursive_directory_iterator(std::string(TEST_SOURCE_DIR) + "/game")) {
         auto ext = de.path().extension();
@@ -219,7 +219,8 @@ TEST_F(PackMedia, ParticleListsParseWithTheirKeysAndAListedTexture) {
         double duration = 0;
         ASSERT_TRUE(number("duration", duration));
         // Streams run until the game stops them; bursts end by themselves.
-        bool stream = e->source == "dryer" || e->source == "shower" || e->source == "milk" || e->source == "suger";
+        bool stream = e->source == "dryer" || e->source == "shower" || e->source == "milk" || e->source == "suger" ||
+                      e->source == "bubbles";
         if (stream)
             EXPECT_EQ(duration, -1);
         else

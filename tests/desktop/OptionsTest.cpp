@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -128,6 +129,13 @@ TEST_F(ResolveOptions, UnusablePathsAreErrors) {
         {[](Options& o, const fs::path& r) { o.assets = (r / "nope").string(); }, "asset folder"},
         {[](Options& o, const fs::path& r) { o.script = (r / "nope.txt").string(); }, "cannot read script"},
         {[](Options& o, const fs::path& r) { o.script = r.string(); }, "is a folder"},
+        // Opening a pipe for reading would wait for a writer for ever.
+        {[](Options& o, const fs::path& r) {
+             o.script = (r / "pipe.txt").string();
+             mkfifo(o.script.c_str(), 0600);
+         },
+         "is not a regular file (--script - reads standard input)"},
+        {[](Options& o, const fs::path&) { o.script = "/dev/zero"; }, "is not a regular file"},
         {[](Options& o, const fs::path& r) { o.settings = (r / "no" / "s.db").string(); },
          "folder of settings file"},
         {[](Options& o, const fs::path& r) { o.settings = r.string(); }, "is a folder"},

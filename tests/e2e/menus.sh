@@ -33,7 +33,8 @@ grep -q '"fading":false' "$tmp/activity.json" || fail "still fading into activit
 contains "$tmp/out" '{"key":"character","value":2}'
 
 grep -o '"calling_method_name":"[^"]*"' "$tmp/host.log" | cut -d'"' -f4 >"$tmp/names"
-[ "$(tr '\n' ' ' <"$tmp/names")" = "showAppLink cacheSlot2 showSlot2 " ] ||
+# The activity asks the host to get its end-of-activity advert ready.
+[ "$(tr '\n' ' ' <"$tmp/names")" = "showAppLink cacheSlot2 showSlot2 cacheSlot3 " ] ||
   fail "host messages: $(tr '\n' ' ' <"$tmp/names")"
 
 # The selection's voice-over and the click of the chosen button were heard.

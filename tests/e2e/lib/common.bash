@@ -52,3 +52,65 @@ top_class() { grep -o '"class":"[^"]*"' "$1" | tail -1 | cut -d'"' -f4; }
 
 contains() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
 lacks() { ! grep -qF -- "$2" "$1" || fail "$1 should not hold: $2"; }
+
+# Selection buttons 1..8 of the activity selection (a point on each button).
+activity_button() {
+  case "$1" in
+    1) echo "518 330" ;; 2) echo "808 330" ;; 3) echo "248 260" ;; 4) echo "163 150" ;;
+    5) echo "598 195" ;; 6) echo "798 90" ;; 7) echo "908 230" ;; 8) echo "373 100" ;;
+    *) fail "no activity button $1" ;;
+  esac
+}
+
+# Launch -> Home's play -> activity N -> docs/activityN.script played by hand
+# -> its completion popup -> "next". Leaves start.json, popup.json and
+# final.json (dumps), out (the answers to SETTINGS...), host.log, audio.log
+# and shots/ in $tmp. Usage: play_activity N [SETTING...]
+play_activity() {
+  local n=$1
+  shift
+  local script
+  script="$(dirname "${BASH_SOURCE[0]}")/../../../docs/activity$n.script"
+  [ -r "$script" ] || fail "cannot read $script"
+  local settings=""
+  for key in coin "$@"; do settings+="setting $key"$'\n'; done
+  run_script "# Splash, Home, play; the selection's button $n; the loading scene.
+wait 7.5
+tap 580 270
+wait 7
+tap $(activity_button "$n")
+wait 11
+dump $tmp/start.json
+$(cat "$script")
+dump $tmp/popup.json
+$settings# The popup's next button.
+tap 658 285
+wait 1.5
+dump $tmp/final.json" --host-log "$tmp/host.log" --audio-log "$tmp/audio.log" --shots "$tmp/shots"
+  expect_status 0
+}
+
+# What every activity's run ends with: activity N was open, its popup came
+# down over COINS coins, "next" led to the selection, and the host heard the
+# launch's, the loading scene's and the activity's adverts in order.
+check_activity_run() {
+  local n=$1 coins=$2
+  [ "$(top_class "$tmp/start.json")" = "Play$n" ] || fail "activity $n not open: $(top_class "$tmp/start.json")"
+  grep -q '"fading":false' "$tmp/start.json" || fail "still fading into activity $n"
+  contains "$tmp/popup.json" "\"text\":\"$coins\""
+  grep -q '"image":"c_complete.png","x":548,"y":320,[^{}]*"visible":true' "$tmp/popup.json" ||
+    fail "completion popup not shown at the centre"
+  [ "$(top_class "$tmp/final.json")" = Selection1 ] || fail "next did not lead to Selection1"
+  grep -o '"calling_method_name":"[^"]*"' "$tmp/host.log" | cut -d'"' -f4 | tr '\n' ' ' >"$tmp/names"
+  [ "$(cat "$tmp/names")" = "showAppLink cacheSlot2 showSlot2 cacheSlot3 showSlot3 cacheSlot2 " ] ||
+    fail "host messages: $(cat "$tmp/names")"
+  lacks "$tmp/err" "missing asset"
+}
+
+# Each name is a screenshot the run must have left in $tmp/shots.
+expect_shots() {
+  for shot in "$@"; do [ -s "$tmp/shots/$shot.png" ] || fail "no screenshot $shot"; done
+}
+
+# The number of times the audio log played effect FILE.
+effect_count() { grep -c " effect $1\$" "$tmp/audio.log" || true; }

@@ -337,7 +337,8 @@ TEST_F(Particles, HugeCountIsCappedAndStillEmits) {
                                      {"emissionRate", 1e6}}));
     EXPECT_TRUE(ps->isValid());
     EXPECT_EQ(h.logLines().size(), 1u);
-    h.frames(2);
+    // The rate is capped too: a second of frames fills the pool.
+    h.frames(61);
     EXPECT_EQ(ps->particleCount(), engine::ParticleConfig::kMaxParticlesCap);
 }
 
@@ -346,7 +347,7 @@ TEST_F(Particles, PackListsLoad) {
     engine::setAssetRoot(TEST_ASSET_DIR);
     h.log().clear();
     for (const char* name : {"p_done.plist", "p_scene_done.plist", "p_coin.plist", "p_hearts.plist",
-                             "p_dryer.plist", "p_shower.plist", "p_milk.plist", "p_suger.plist"}) {
+                             "p_dryer.plist", "p_shower.plist", "p_milk.plist", "p_suger.plist", "p_fish.plist"}) {
         Ptr<ParticleSystem> ps = ParticleSystem::create(name);
         EXPECT_TRUE(ps->isValid()) << name;
         scene->addChild(ps);

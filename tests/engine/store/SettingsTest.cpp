@@ -14,51 +14,18 @@
 #include <random>
 #include <vector>
 
+#include "StoreFixture.h"
 #include "engine/core/Log.h"
 #include "support/Emulation.h"
 
-namespace fs = std::filesystem;
 using engine::Settings;
+using store_test::linesContaining;
+using store_test::readFile;
+using store_test::SettingsTest;
+using store_test::writeFile;
+namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const std::string& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-int linesContaining(const engine::LogCapture& log, const std::string& part) {
-    int n = 0;
-    for (const auto& l : log.lines()) n += l.find(part) != std::string::npos;
-    return n;
-}
-
-class SettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/settings-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        path = dir + "/settings.db";
-        s().open(path);
-    }
-    void TearDown() override {
-        s().close();
-        fs::remove_all(dir);
-    }
-    static Settings& s() { return Settings::instance(); }
-    void reopen() {
-        s().close();
-        s().open(path);
-    }
-
-    std::string dir, path;
-};
 
 TEST_F(SettingsTest, MissingKeysReadTheirDefaultAndTheFileIsCreatedByTheFirstWrite) {
     path = dir + "/nested/folder/settings.db";
@@ -248,31 +215,63 @@ TEST_F(SettingsTest, AnEmptyFileIsAnEmptyStore) {
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
 }
 
-// Another connection holding the write lock makes writes fail; they say so and change nothing.
-TEST_F(SettingsTest, AFailedWriteIsReportedAndNotKept) {
+// Another connection holding the write lock: writes stay pending and reads give
+// the newest value; one failed attempt a frame at most, one log line for the
+// run of failures, and the first frame step after the lock goes stores all of
+// them in one transaction.
+TEST_F(SettingsTest, ALockedStoreKeepsWritesPendingUntilTheLockGoes) {
     ASSERT_TRUE(s().setInt("coin", 1));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto stored = [&](const char* key) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "-";
+        sqlite3_finalize(st);
+        return v;
+    };
 
     engine::LogCapture log;
     const int writes = s().diskWrites();
     EXPECT_FALSE(s().setInt("coin", 2));
     EXPECT_FALSE(s().setString("fresh", "x"));
-    EXPECT_EQ(s().getInt("coin"), 1);
-    EXPECT_FALSE(s().has("fresh"));
+    EXPECT_FALSE(s().setInt("coin", 3));
+    EXPECT_EQ(s().getInt("coin"), 3);
+    EXPECT_EQ(s().getString("fresh"), "x");
+    EXPECT_TRUE(s().hasPending());
+    EXPECT_FALSE(s().flushPending()) << "still locked";
     EXPECT_EQ(s().diskWrites(), writes);
-    EXPECT_EQ(linesContaining(log, "writing \"coin\""), 1);
+    EXPECT_EQ(stored("coin"), "1");
+    EXPECT_EQ(stored("fresh"), "-");
+    EXPECT_EQ(linesContaining(log, "changes are kept in memory and tried again"), 1);
     EXPECT_EQ(log.lines().size(), 1u) << "one line per run of failures";
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-    EXPECT_TRUE(s().setInt("coin", 2));
+    EXPECT_TRUE(s().flushPending());
+    EXPECT_FALSE(s().hasPending());
     EXPECT_EQ(s().diskWrites(), writes + 1);
-    EXPECT_EQ(linesContaining(log, "works again after 2 failed writes"), 1);
+    EXPECT_EQ(linesContaining(log, "works again after 2 failed attempts"), 1);
+    EXPECT_EQ(stored("coin"), "3");
+    EXPECT_EQ(stored("fresh"), "x");
+    sqlite3_close(other);
+    reopen();
+    EXPECT_EQ(s().getInt("coin"), 3);
+    EXPECT_EQ(s().getString("fresh"), "x");
+}
+
+// Writes still pending when the store closes get a last, longer try.
+TEST_F(SettingsTest, ClosingWritesWhatIsPending) {
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(s().setInt("coin", 1));
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(s().setInt("coin", 2));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
     reopen();
     EXPECT_EQ(s().getInt("coin"), 2);
-    EXPECT_FALSE(s().has("fresh"));
 }
 
 TEST(SettingsPath, DefaultLivesUnderTheUserDataDirectory) {

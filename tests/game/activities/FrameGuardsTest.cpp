@@ -95,3 +95,20 @@ TEST_F(FrameGuardsTest, BuildStepsOutOfOrderFailWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+class ArrowOnce : public testing_support::FrameFixture<Play1> {};
+
+// A step that ends after the arrow was tapped (a chosen item still in flight)
+// must not show it again: a second tap would drop the popup twice.
+TEST_F(ArrowOnce, TheArrowDoesNotComeBackOnceTapped) {
+    start();
+    openCompletionPopup();
+    ASSERT_TRUE(frame().arrowTapped);
+    frame().showNextArrow();
+    EXPECT_FALSE(frame().nextArrow->isVisible());
+    EXPECT_EQ(count("m_scene_done.mp3"), 1);
+}
+
+}  // namespace

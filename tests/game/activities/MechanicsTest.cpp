@@ -1,5 +1,6 @@
 // The activity mechanics on their own, on sprites in an empty scene: the
 // rubbed patches, the dragged tool, the drop targets, the close-up, the praise.
+#include <optional>
 #include <vector>
 
 #include "engine/scene/ParticleSystem.h"
@@ -66,17 +67,21 @@ TEST_F(MechanicsTest, ARubOverTwoOverlappingPatchesThinsBothAndCountsTwice) {
 }
 
 TEST_F(MechanicsTest, TheRubSoundIsSpacedByTheSharedCounter) {
-    struct Case { const char* what; RubStyle style; std::vector<int> soundedMoves; };
+    // With `handedIn` set the activity's own counter, already at that value, is used.
+    struct Case { const char* what; RubStyle style; std::vector<int> soundedMoves; std::optional<int> handedIn = {}; };
     const Case cases[] = {
         // Counted first, then every multiple of 10: moves 5, 10, 15.
         {"after counting", {10, 30, 2, 10, false, "m_dryer.mp3", {1448, 320}}, {5, 10, 15}},
         // Tested before counting, every multiple of 8: moves 1, 5, 9, 13.
         {"before counting", {10, 30, 2, 8, true, "m_towel.mp3", {1448, 320}}, {1, 5, 9, 13}},
+        // Carried on from 222: 230, 240, 250 are multiples of 5 after moves 4, 9, 14.
+        {"handed in", {10, 30, 2, 5, false, "m_towel.mp3", {1448, 320}}, {4, 9, 14}, 222},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         audio().clear();
-        RubPatches patches(c.style);
+        int activityCounter = c.handedIn.value_or(0);
+        RubPatches patches(c.style, c.handedIn ? &activityCounter : nullptr);
         patches.add(square({300, 300}));
         std::vector<int> sounded;
         for (int move = 1; move <= 15; ++move) {
@@ -86,6 +91,8 @@ TEST_F(MechanicsTest, TheRubSoundIsSpacedByTheSharedCounter) {
         }
         EXPECT_EQ(sounded, c.soundedMoves);
         EXPECT_EQ(effectCount(c.style.sound), int(c.soundedMoves.size()));
+        EXPECT_EQ(patches.counter(), c.handedIn.value_or(0) + 30);
+        EXPECT_EQ(activityCounter, c.handedIn ? *c.handedIn + 30 : 0);
     }
 }
 

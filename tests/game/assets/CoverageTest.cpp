@@ -1,4 +1,5 @@
-// Every scene built so far, run headless for a few seconds, finds every image,
+// Every scene built so far, run headless for a few seconds (a mini-game until
+// its game is over), finds every image,
 // font, particle list and sound it asks for in the asset pack.
 #include <filesystem>
 #include <set>
@@ -18,13 +19,22 @@ namespace {
 
 using SceneMaker = engine::Ptr<engine::Scene> (*)();
 
+// Long enough for every image swap of the intro animations (Home's
+// more-games cycle takes 3.5 s, its blinks 1.6 s).
+constexpr double kRunSeconds = 4.0;
+// The mini-games run out their clocks, so their finish panels are asked for too.
+constexpr double kMiniGameSeconds = 65.0;
+
 struct SceneRow {
     const char* name;
     SceneMaker make;
+    double seconds = kRunSeconds;
 };
 
 template <int I>
 engine::Ptr<engine::Scene> activity() { return flow::activity(I); }
+template <int N>
+engine::Ptr<engine::Scene> miniGame() { return flow::miniGame(N); }
 
 const SceneRow kScenes[] = {
     {"SplashScene", &SplashScene::createScene},
@@ -33,11 +43,11 @@ const SceneRow kScenes[] = {
     {"ProgressClassScene", &ProgressClassScene::createScene},
     {"Play1", &activity<0>}, {"Play2", &activity<1>}, {"Play3", &activity<2>}, {"Play4", &activity<3>},
     {"Play5", &activity<4>}, {"Play6", &activity<5>}, {"Play7", &activity<6>}, {"Play8", &activity<7>},
+    {"miniSelection", &flow::miniSelection},
+    {"miniPlay1", &miniGame<1>, kMiniGameSeconds},
+    {"miniPlay3", &miniGame<3>, kMiniGameSeconds},
+    {"miniPlay7", &miniGame<7>, kMiniGameSeconds},
 };
-
-// Long enough for every image swap of the intro animations (Home's
-// more-games cycle takes 3.5 s, its blinks 1.6 s).
-constexpr double kRunSeconds = 4.0;
 
 class AssetCoverage : public testing_support::GameFixture {};
 
@@ -57,7 +67,7 @@ TEST_F(AssetCoverage, EveryNameTheScenesAskForIsInThePack) {
         ASSERT_NE(scene, nullptr) << row.name;
         run(scene);
         ASSERT_EQ(runningClass(), row.name) << "the table names the wrong scene";
-        advance(kRunSeconds);
+        advance(row.seconds);
         const auto& names = engine::MissingAssets::instance().names();
         for (size_t i = before; i < names.size(); ++i) misses.insert(std::string(row.name) + ": " + names[i]);
         // Sound files are also looked up directly, so this check does not rest

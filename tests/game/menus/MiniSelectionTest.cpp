@@ -4,7 +4,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/minigames/PendingMiniGame.h"
 #include "support/NodeTable.h"
 
 using engine::Point;
@@ -66,8 +65,8 @@ TEST_F(MiniSelectionTest, TheGameButtonsSpinAndGrowInOneSecondThenSway) {
 }
 
 TEST_F(MiniSelectionTest, EachGameIsStoredAndOpenedOverTheActivity) {
-    struct Case { int button; int stored; const char* game; };
-    const Case cases[] = {{1, 1, "miniPlay1"}, {3, 3, "miniPlay3"}, {7, 4, "miniPlay7"}};
+    struct Case { int button; int stored; const char* game; Point home; };
+    const Case cases[] = {{1, 1, "miniPlay1", {98, 520}}, {3, 3, "miniPlay3", {98, 520}}, {7, 4, "miniPlay7", {978, 80}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game);
         Play1* below = startUnder(&flow::miniSelection);
@@ -75,19 +74,18 @@ TEST_F(MiniSelectionTest, EachGameIsStoredAndOpenedOverTheActivity) {
         engine::WeakPtr<miniSelection> first(s);
         advance(1.0);
         engine::MenuItemImage* b = c.button == 1 ? s->game1Button : c.button == 3 ? s->game3Button : s->game7Button;
+        const size_t before = effects().size();
         tapItem(b);
         EXPECT_EQ(settings().getInt("selectedGame"), c.stored);
-        EXPECT_EQ(effects().back(), "m_click.mp3");
+        ASSERT_GT(effects().size(), before);
+        EXPECT_EQ(effects()[before], "m_click.mp3");  // before the game's own sounds
         advance(1.0);
         EXPECT_EQ(runningClass(), c.game);
         ASSERT_EQ(stackSize(), 2);
         EXPECT_EQ(director().sceneStack()[0]->mainLayer(), below);
 
-        // The stand-in's home button comes back to a fresh selection.
-        auto* game = dynamic_cast<PendingMiniGameBase*>(layer());
-        ASSERT_NE(game, nullptr);
-        engine::Point home = game->homeButton->position();
-        tap(home.x, home.y);
+        // The game's home button comes back to a fresh selection.
+        tap(c.home.x, c.home.y);
         advance(1.0);
         EXPECT_EQ(runningClass(), "miniSelection");
         EXPECT_TRUE(first.expired());

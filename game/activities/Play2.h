@@ -1,0 +1,67 @@
+#pragma once
+#include "engine/core/Geometry.h"
+#include "game/activities/ActivityFrame.h"
+#include "game/activities/CloseUp.h"
+#include "game/activities/DraggedTool.h"
+#include "game/activities/Litter.h"
+#include "game/activities/Praise.h"
+#include "game/activities/RubPatches.h"
+#include "game/app/SceneFactory.h"
+
+namespace engine {
+class ParticleSystem;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+// The second activity: litter into the dustbin, the towel over five stains,
+// then a chair put together from four parts in a close-up.
+class Play2 : public SceneFactory<Play2> {
+public:
+    static constexpr int kTrash = 7, kMud = 5, kParts = 4;
+
+    Play2();
+    const char* className() const override { return "Play2"; }
+    bool init() override;
+
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+
+    ActivityFrame frame;
+    Litter litter;
+    DraggedTool towelTool;
+    RubPatches mudPatches;
+    CloseUp chairCloseUp;
+    DraggedTool partTools[kParts];
+    Praise praise;
+
+    bool towelStage = false, towelDone = false;
+    int currentIndex = 0;  // the piece, stain or chair part handled last
+    bool partPlaced[kParts] = {};
+    bool chairDone = false;
+    engine::Rect chairPartRects[kParts];  // taken once, at scale 0.8
+    engine::Rect chairTargetRect;
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* dustbinFront = nullptr;
+    engine::Sprite* dustbinBack = nullptr;
+    engine::Sprite* trashItems[kTrash] = {};
+    engine::Sprite* towel = nullptr;
+    engine::Sprite* mudSpots[kMud] = {};
+    engine::Sprite* chairBase = nullptr;
+    engine::Sprite* popupBack = nullptr;
+    engine::Sprite* popupBar = nullptr;
+    engine::Sprite* chairParts[kParts] = {};
+    engine::Sprite* chairApplied[kParts] = {};
+    engine::Sprite* chairHint = nullptr;
+    engine::ParticleSystem* sparkle = nullptr;
+
+private:
+    void binned(int piece);
+    void beginMudStage();
+    void rubMud(engine::Point finger);
+    void dragPart(int part, engine::Point finger);
+    void openChair();
+    void closeChair();
+};

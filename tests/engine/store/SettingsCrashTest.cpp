@@ -1,0 +1,143 @@
+// Purchases under SIGKILL. A child process buys items in a loop, each one a
+// single batched write of the new balance and the item's key, and reports
+// every purchase whose write returned; the parent kills it at a random point,
+// then checks the store: it opens cleanly, passes SQLite's integrity check,
+// holds every reported purchase and at most the one in flight, and the coins
+// plus the prices paid still make the starting purse (nothing torn).
+//
+// CRASH_KILLS sets the number of kills (default 300), CRASH_SEED the seed
+// (default: a fresh one, printed).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "StoreFixture.h"
+
+using engine::Settings;
+using store_test::SettingsTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPurse = 1000000;
+
+unsigned long envNumber(const char* name, unsigned long fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtoul(v, nullptr, 10) : fallback;
+}
+
+std::string itemKey(int n) { return "item" + std::to_string(n); }
+
+// Runs in the child: buys item after item from where the store stands.
+[[noreturn]] void shop(const std::string& path, int report, unsigned seed) {
+    std::mt19937 rng(seed);
+    Settings& st = Settings::instance();
+    st.open(path);
+    int bought = st.getInt("bought");
+    int coins = st.getInt("coin", kPurse);
+    for (;;) {
+        const int price = 1 + int(rng() % 50);
+        if (coins < price) _exit(3);
+        const bool ok = st.setInts({{"coin", coins - price}, {itemKey(bought), price}, {"bought", bought + 1}});
+        if (!ok) _exit(2);
+        coins -= price;
+        ++bought;
+        if (write(report, &bought, sizeof bought) != ssize_t(sizeof bought)) _exit(1);
+    }
+}
+
+// As the next launch finds the file: its connection may write, so a log left
+// by the killed process is recovered first.
+std::string integrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return "cannot open";
+    sqlite3_stmt* st = nullptr;
+    std::string r;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    else
+        r = std::string("no answer: ") + sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+TEST_F(SettingsTest, PurchasesSurviveSigkillWhole) {
+    const unsigned long kills = envNumber("CRASH_KILLS", 300);
+    const unsigned long seed = envNumber("CRASH_SEED", std::random_device{}());
+    std::cout << "crash test: " << kills << " kills, seed " << seed << " (CRASH_SEED=" << seed
+              << " replays the kill points)\n";
+    SCOPED_TRACE("CRASH_SEED=" + std::to_string(seed));
+    std::mt19937 rng{unsigned(seed)};
+    s().close();
+
+    int reported = 0;  // purchases known to be stored
+    unsigned long totalBought = 0;
+    for (unsigned long round = 0; round < kills; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        // Kill after a few reported purchases and a random pause, so the
+        // signal lands anywhere: in a write, a sync, between two purchases.
+        const int after = int(rng() % 6);
+        const long pauseNs = long(rng() % 3000000);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            shop(path, fds[1], unsigned(rng()));
+        }
+        close(fds[1]);
+        int got = 0, seen = 0;
+        while (seen < after && read(fds[0], &got, sizeof got) == ssize_t(sizeof got)) {
+            reported = got;
+            ++seen;
+        }
+        const timespec pause{0, pauseNs};
+        nanosleep(&pause, nullptr);
+        kill(pid, SIGKILL);
+        while (read(fds[0], &got, sizeof got) == ssize_t(sizeof got)) reported = got;
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child stopped on its own with status " << WEXITSTATUS(status);
+
+        // A child killed before its first write leaves no file at all.
+        if (fs::exists(path)) {
+            ASSERT_EQ(integrityCheck(path), "ok");
+        } else {
+            ASSERT_EQ(reported, 0) << "purchases were reported but there is no store";
+        }
+        engine::LogCapture log;
+        s().open(path);
+        ASSERT_TRUE(log.lines().empty()) << log.lines().front();
+        const int bought = s().getInt("bought");
+        ASSERT_GE(bought, reported) << "a reported purchase is gone";
+        ASSERT_LE(bought, reported + 1) << "more than the purchase in flight landed";
+        long long total = s().getInt("coin", kPurse);
+        for (int n = 0; n < bought; ++n) {
+            const int price = s().getInt(itemKey(n));
+            ASSERT_GE(price, 1) << itemKey(n) << " is missing";
+            total += price;
+        }
+        ASSERT_FALSE(s().has(itemKey(bought))) << "an item without its payment";
+        ASSERT_EQ(total, kPurse) << "coins and items torn apart after " << bought << " purchases";
+        s().close();
+        totalBought = unsigned(bought);
+        reported = bought;
+    }
+    EXPECT_EQ(store_test::readFile(path).empty(), false);
+    EXPECT_EQ(filesMovedAside(), 0);
+    std::cout << "crash test: " << totalBought << " purchases over " << kills << " kills\n";
+}
+
+}  // namespace

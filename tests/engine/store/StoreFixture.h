@@ -1,0 +1,65 @@
+#pragma once
+// A fresh settings file in a scratch folder for each test, and file helpers.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/Settings.h"
+
+namespace store_test {
+
+namespace fs = std::filesystem;
+
+inline std::string readFile(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void writeFile(const std::string& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline int linesContaining(const engine::LogCapture& log, const std::string& part) {
+    int n = 0;
+    for (const auto& l : log.lines()) n += l.find(part) != std::string::npos;
+    return n;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/settings-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        path = dir + "/settings.db";
+        s().open(path);
+    }
+    void TearDown() override {
+        s().close();
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    static engine::Settings& s() { return engine::Settings::instance(); }
+    void reopen() {
+        s().close();
+        s().open(path);
+    }
+    // Files named "<store>.corrupt-N": stores that were moved aside.
+    int filesMovedAside() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+        return n;
+    }
+
+    std::string dir, path;
+};
+
+}  // namespace store_test
