@@ -260,7 +260,7 @@ TEST_F(PackMedia, SoundsAreDistinctWavesOfTheRightLength) {
     const bool mixer = testing_support::emulator().empty();
     if (mixer) ASSERT_TRUE(audioOpen) << Mix_GetError();
     else std::printf("mixer loading left out under %s: %s\n", testing_support::emulator().c_str(),
-                     testing_support::kNoThreadsUnderEmulator);
+                     testing_support::kNoAudioDeviceUnderEmulator);
     std::map<std::string, std::string> seen;  // file bytes -> name
     for (const Entry* e : entriesOf(Entry::Kind::Sound)) {
         SCOPED_TRACE(e->file);

@@ -17,8 +17,9 @@ inline std::string emulator() {
     return e ? e : "";
 }
 
-inline constexpr const char* kNoThreadsUnderEmulator =
-    "the emulator never returns from creating a thread (the audio device starts one)";
+inline constexpr const char* kNoThreadsUnderEmulator = "the emulator never returns from creating a thread";
+inline constexpr const char* kNoAudioDeviceUnderEmulator =
+    "opening the audio device starts a thread, and the emulator never returns from creating one";
 inline constexpr const char* kNoForkUnderEmulator = "the emulator never returns from fork()";
 inline constexpr const char* kNoDeathTestUnderEmulator =
     "a death test re-executes the test program, which only the emulator can run";

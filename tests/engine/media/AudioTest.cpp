@@ -69,7 +69,7 @@ TEST_F(AudioTest, DefaultEngineRecordsAndCanBeReplaced) {
 
 // The mixer on the dummy audio driver: decoding and failure paths, no sound heard.
 TEST_F(AudioTest, MixerPlaysGoodFilesAndLogsBadOnesOnce) {
-    SKIP_UNDER_EMULATOR(testing_support::kNoThreadsUnderEmulator);
+    SKIP_UNDER_EMULATOR(testing_support::kNoAudioDeviceUnderEmulator);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto mixer = engine::MixerAudio::open();
     if (!mixer) GTEST_SKIP() << "no audio device";
@@ -127,7 +127,7 @@ TEST_F(AudioTest, UnplayableSoundFilesAreReportedOnceByEitherEngine) {
     // Under emulation the recording engine alone is tried.
     if (!testing_support::emulator().empty())
         std::printf("mixer engine left out under %s: %s\n", testing_support::emulator().c_str(),
-                    testing_support::kNoThreadsUnderEmulator);
+                    testing_support::kNoAudioDeviceUnderEmulator);
     else if (auto mixer = engine::MixerAudio::open())
         engines.emplace_back("mixer", std::move(mixer));
     for (auto& [name, audio] : engines) {
