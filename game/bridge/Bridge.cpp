@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -88,9 +89,13 @@ void removeCallbacksOfGroup(const std::string& group) {
 void clearCallbacks() { registry().clear(); }
 
 void receive(const char* json) {
+    if (json) receive(json, std::strlen(json));
+}
+
+void receive(const char* json, size_t length) {
     if (!json) return;
     json_error_t error;
-    JsonRef root{json_loads(json, 0, &error)};
+    JsonRef root{json_loadb(json, length, 0, &error)};
     if (!root.json) {
         std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 // The native-to-host message bridge: JSON envelopes out, named call-backs in.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -32,5 +33,7 @@ void clearCallbacks();
 // Either way a scene the call-back pops or replaces is released only after it
 // returns. Text that does not parse writes one "error: on line ..." line to stderr.
 void receive(const char* json);
+// The same for text of a known length, which may hold NUL bytes (and then does not parse).
+void receive(const char* json, size_t length);
 
 }  // namespace bridge

@@ -1,6 +1,6 @@
 #pragma once
 // The far end of the bridge: the host application's Java side. The desktop
-// program and the tests implement it; the Android glue will too.
+// program, the tests and the JNI host of platform/jni implement it.
 #include <string>
 
 class Host {

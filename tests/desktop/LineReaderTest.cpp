@@ -11,6 +11,7 @@
 #include "desktop/LineReader.h"
 #include "desktop/Script.h"
 #include "desktop/ScriptRunner.h"
+#include "support/Emulation.h"
 
 using desktop::LineReader;
 
@@ -53,6 +54,7 @@ Read readAll(const std::string& bytes, size_t piece) {
 }
 
 TEST(LineReader, LinesWhateverThePiecesTheyArriveIn) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoThreadsUnderEmulator);  // the pipe's writer is a thread
     using S = LineReader::Status;
     const std::string longest(kMax, 'x');
     struct Case {

@@ -4,6 +4,7 @@
 # carries only the answers.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.bash" "$@"
+skip_under_emulator "the window opens the audio device, whose thread the emulator cannot start"
 export SDL_VIDEODRIVER=dummy
 
 printf 'wait 1.3\ndump -\nsetting coin\n' >"$tmp/script.txt"

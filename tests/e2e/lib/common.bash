@@ -9,6 +9,22 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIV
 # user's data folder.
 export XDG_DATA_HOME="$tmp/data"
 
+# A cross build's suite runs under a user-mode emulator (GAME_EMULATOR, e.g.
+# "qemu-aarch64 -L /usr/aarch64-linux-gnu"): the game is started through it.
+if [ -n "${GAME_EMULATOR:-}" ]; then
+  printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$GAME_EMULATOR" "$game" >"$tmp/game"
+  chmod +x "$tmp/game"
+  game="$tmp/game"
+fi
+
+# Ends the script as skipped (status 77) under emulation, with the reason.
+skip_under_emulator() {
+  if [ -n "${GAME_EMULATOR:-}" ]; then
+    echo "skipped under $GAME_EMULATOR: $*"
+    exit 77
+  fi
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1

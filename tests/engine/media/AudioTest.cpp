@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "MediaFixture.h"
 #include "engine/media/Audio.h"
 #include "engine/media/MixerAudio.h"
+#include "support/Emulation.h"
 
 using engine::RecordingAudio;
 using media_test::MediaTest;
@@ -67,6 +69,7 @@ TEST_F(AudioTest, DefaultEngineRecordsAndCanBeReplaced) {
 
 // The mixer on the dummy audio driver: decoding and failure paths, no sound heard.
 TEST_F(AudioTest, MixerPlaysGoodFilesAndLogsBadOnesOnce) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoAudioDeviceUnderEmulator);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto mixer = engine::MixerAudio::open();
     if (!mixer) GTEST_SKIP() << "no audio device";
@@ -121,7 +124,12 @@ TEST_F(AudioTest, UnplayableSoundFilesAreReportedOnceByEitherEngine) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<std::pair<const char*, std::unique_ptr<engine::Audio>>> engines;
     engines.emplace_back("recording", std::make_unique<RecordingAudio>());
-    if (auto mixer = engine::MixerAudio::open()) engines.emplace_back("mixer", std::move(mixer));
+    // Under emulation the recording engine alone is tried.
+    if (!testing_support::emulator().empty())
+        std::printf("mixer engine left out under %s: %s\n", testing_support::emulator().c_str(),
+                    testing_support::kNoAudioDeviceUnderEmulator);
+    else if (auto mixer = engine::MixerAudio::open())
+        engines.emplace_back("mixer", std::move(mixer));
     for (auto& [name, audio] : engines) {
         SCOPED_TRACE(name);
         engine::MissingAssets::instance().clear();

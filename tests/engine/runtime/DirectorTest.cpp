@@ -7,6 +7,7 @@
 #include "engine/action/Action.h"
 #include "engine/scene/Layer.h"
 #include "support/Harness.h"
+#include "support/Emulation.h"
 
 using engine::Node;
 using engine::Ptr;
@@ -173,6 +174,7 @@ TEST_F(DirectorTest, AFadeAskedForDuringAFrameEndsExactlyItsDurationLater) {
 }
 
 TEST(DirectorExit, ProcessEndingWithScenesOnTheStackExitsCleanly) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoForkUnderEmulator);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -204,6 +206,7 @@ Ptr<Scene> sceneKeptByAStatic;
 }  // namespace
 
 TEST(DirectorExit, SceneKeptByAStaticMadeBeforeTheDirectorExitsCleanly) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoForkUnderEmulator);
     struct Case {
         const char* name;
         bool replacedInTheLastFrame;  // its nodes are still listed by the scheduler at exit

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "StoreFixture.h"
+#include "support/Emulation.h"
 
 using engine::Settings;
 using store_test::SettingsTest;
@@ -71,6 +72,7 @@ std::string integrityCheck(const std::string& path) {
 }
 
 TEST_F(SettingsTest, PurchasesSurviveSigkillWhole) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoForkUnderEmulator);
     const unsigned long kills = envNumber("CRASH_KILLS", 300);
     const unsigned long seed = envNumber("CRASH_SEED", std::random_device{}());
     std::cout << "crash test: " << kills << " kills, seed " << seed << " (CRASH_SEED=" << seed

@@ -11,6 +11,7 @@
 #include "FaultyDisk.h"
 #include "StoreFixture.h"
 #include "engine/runtime/Director.h"
+#include "support/Emulation.h"
 
 using engine::Settings;
 using store_test::FaultyDisk;
@@ -110,6 +111,7 @@ TEST_F(SettingsTest, AFailingDiskIsNotCorruption) {
 // read-only mount). Read in a child process that cannot write it: as root,
 // the child runs as "nobody", since root writes read-only files regardless.
 TEST_F(SettingsTest, AReadOnlyStoreIsReadAndKept) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoForkUnderEmulator);
     struct Case {
         const char* name;
         fs::perms folder;

@@ -16,6 +16,7 @@
 
 #include "StoreFixture.h"
 #include "engine/core/Log.h"
+#include "support/Emulation.h"
 
 using engine::Settings;
 using store_test::linesContaining;
@@ -295,6 +296,7 @@ TEST(SettingsPath, DefaultLivesUnderTheUserDataDirectory) {
 // A child process writes many keys and reports each write that returned; it is killed at a
 // seeded point. Every reported write must be on disk and the file must open cleanly.
 TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoForkUnderEmulator);
     struct Op {
         std::string key;
         Settings::Value value;
@@ -362,7 +364,8 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
         for (int k = 0; k < 40; ++k) {
-            const std::string key = "k" + std::to_string(k);
+            std::string key = "k";
+            key += std::to_string(k);  // not literal + temporary: -O3 warns falsely on that here
             auto it = expected.find(key);
             auto now = s().raw(key);
             const bool asBefore = it == expected.end() ? !now.has_value() : now == std::optional(it->second);
@@ -390,6 +393,7 @@ TEST(SettingsLazyOpen, ChildWritesWithoutOpening) {
 
 TEST(SettingsLazyOpen, UnopenedStoreUsesTheDefaultPath) {
     if (std::getenv("SETTINGS_LAZY_CHILD")) GTEST_SKIP();
+    SKIP_UNDER_EMULATOR(testing_support::kNoForkUnderEmulator);
     char tmpl[] = "/tmp/settings-lazy-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dataHome = tmpl;

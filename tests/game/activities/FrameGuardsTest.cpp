@@ -6,6 +6,7 @@
 #include "game/activities/Play1.h"
 #include "game/app/SceneFactory.h"
 #include "game/common/Coins.h"
+#include "support/Emulation.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ public:
 };
 
 TEST_F(FrameGuardsTest, BuildStepsOutOfOrderFailWithAMessage) {
+    SKIP_UNDER_EMULATOR(testing_support::kNoDeathTestUnderEmulator);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case { Misuse misuse; const char* message; };
     const Case cases[] = {

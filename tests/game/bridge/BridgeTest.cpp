@@ -194,9 +194,10 @@ TEST_F(BridgeTest, MalformedJsonWritesOneErrorLine) {
     std::vector<Delivery> got;
     record("g", "m", nullptr, got);
     struct Case {
-        const char* text;
+        std::string text;
         int line;
     };
+    using namespace std::string_literals;
     const std::vector<Case> cases = {
         {"{\"calling_method_name\":\"m\"", 1},
         {"{\n\"calling_method_name\":\"m\",\n\"calling_method_params\": nope}", 3},
@@ -205,16 +206,26 @@ TEST_F(BridgeTest, MalformedJsonWritesOneErrorLine) {
         {"{\"calling_method_name\":\"m\"} trailing", 1},
         {"{\"calling_method_name\":\"\xFF\"}", 1},
         {"{\"calling_method_name\":\"m\\u0000\"}", 1},
+        // Raw NUL bytes (text of a known length): a valid message before one is not taken.
+        {"{\"calling_method_name\":\"m\"}\0junk"s, 1},
+        {"{\"calling_method_name\":\"m\"}\0"s, 1},
+        {"{\"calling_method_name\":\"m\0\"}"s, 1},
     };
     for (const Case& c : cases) {
-        ::testing::internal::CaptureStderr();
-        bridge::receive(c.text);
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        const std::string prefix = "error: on line " + std::to_string(c.line) + ": ";
-        EXPECT_EQ(err.rfind(prefix, 0), 0u) << err;
-        EXPECT_GT(err.size(), prefix.size() + 1) << "parser message missing: " << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_EQ(err.back(), '\n');
+        const bool hasNul = c.text.find('\0') != std::string::npos;
+        for (bool withLength : {true, false}) {
+            if (hasNul && !withLength) continue;  // a C string ends at its first NUL
+            SCOPED_TRACE(testing::PrintToString(c.text) + (withLength ? " with its length" : ""));
+            ::testing::internal::CaptureStderr();
+            if (withLength) bridge::receive(c.text.data(), c.text.size());
+            else bridge::receive(c.text.c_str());
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            const std::string prefix = "error: on line " + std::to_string(c.line) + ": ";
+            EXPECT_EQ(err.rfind(prefix, 0), 0u) << err;
+            EXPECT_GT(err.size(), prefix.size() + 1) << "parser message missing: " << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_EQ(err.back(), '\n');
+        }
     }
     EXPECT_TRUE(got.empty());
 }

@@ -1,0 +1,18 @@
+// The library's entry points for the Java VM: JNI_OnLoad makes the JNI host,
+// and GameBridge.toGame hands the host's messages to it.
+#include <jni.h>
+
+#include "platform/jni/JniHost.h"
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    jnihost::install(vm, env);
+    return JNI_VERSION_1_6;
+}
+
+// com.vn24.classes.GameBridge.toGame(String json): any thread.
+extern "C" JNIEXPORT void JNICALL Java_com_vn24_classes_GameBridge_toGame(JNIEnv* env, jclass,
+                                                                         jstring json) {
+    if (jnihost::JniHost* host = jnihost::installed()) host->post(env, json);
+}
