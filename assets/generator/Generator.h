@@ -12,6 +12,9 @@ using Bytes = std::vector<unsigned char>;
 
 struct Context {
     std::string fontDir;  // where the DejaVu fonts live
+    // Pictures painted like real art (light, shade, grain) over the placeholder's
+    // colours, with the placeholder's alpha kept exactly.
+    bool realistic = false;
 };
 
 // Needs SDL_ttf initialised; images are saved through SDL_image.

@@ -1,10 +1,13 @@
-// Placeholder pictures: a shape in the listed colour with the file name on it.
+// Placeholder pictures: a shape in the listed colour with the file name on it;
+// in the realistic pack the same picture painted over with light, shade and grain.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
@@ -41,6 +44,8 @@ public:
         p[2] = mix(c.b, p[2]);
         p[3] = static_cast<unsigned char>(std::lround(oa * 255));
     }
+
+    unsigned char* at(int x, int y) { return &px_[(static_cast<size_t>(y) * w_ + x) * 4]; }
 
     void clear(int x, int y) {
         if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
@@ -135,6 +140,75 @@ void cutHole(Canvas& cv, const Box& h) {
             cv.over(h.x + h.w - 1 + t, y, rim, 1);
         }
     }
+}
+
+// A deterministic pseudo-random number in [0, 1) for a lattice point.
+float latticeValue(uint32_t seed, int x, int y) {
+    uint32_t h = seed ^ (static_cast<uint32_t>(x) * 0x8da6b343u) ^ (static_cast<uint32_t>(y) * 0xd8163841u);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffff) / 16777216.f;
+}
+
+// Smooth value noise at one scale: random values on a lattice `cell` pixels
+// apart, blended with smoothstep weights. One lattice row set per image.
+class ValueNoise {
+public:
+    ValueNoise(uint32_t seed, int w, int h, int cell)
+        : cell_(cell), cols_(w / cell + 2), rows_(h / cell + 2), v_(static_cast<size_t>(cols_) * rows_) {
+        for (int y = 0; y < rows_; ++y)
+            for (int x = 0; x < cols_; ++x) v_[static_cast<size_t>(y) * cols_ + x] = latticeValue(seed, x, y);
+    }
+    float at(int x, int y) const {
+        int cx = x / cell_, cy = y / cell_;
+        float fx = smooth(float(x % cell_) / float(cell_)), fy = smooth(float(y % cell_) / float(cell_));
+        const float* r0 = &v_[static_cast<size_t>(cy) * cols_ + cx];
+        const float* r1 = r0 + cols_;
+        float top = r0[0] + (r0[1] - r0[0]) * fx, bottom = r1[0] + (r1[1] - r1[0]) * fx;
+        return top + (bottom - top) * fy;
+    }
+
+private:
+    static float smooth(float t) { return t * t * (3 - 2 * t); }
+    int cell_, cols_, rows_;
+    std::vector<float> v_;
+};
+
+// Repaints every visible pixel the way painted art looks: the placeholder's own
+// colour (so text, rims and eyes still read) under broad light and shade from
+// several octaves of value noise, a tint that drifts across the picture and a
+// fine grain. Alpha is left exactly as it is, so shapes and hit areas match the
+// plain pack pixel for pixel.
+void paintLikeArt(Canvas& cv, uint32_t seed) {
+    const int w = cv.width(), h = cv.height();
+    struct Octave { int cell; float weight; };
+    const Octave octaves[] = {{256, 0.40f}, {96, 0.25f}, {32, 0.17f}, {12, 0.11f}, {4, 0.07f}};
+    std::vector<ValueNoise> noise;
+    for (size_t i = 0; i < std::size(octaves); ++i)
+        noise.emplace_back(seed + static_cast<uint32_t>(i) * 0x9e3779b9u, w, h, octaves[i].cell);
+    // The tint's direction and colour follow from the name, so each file differs.
+    float angle = latticeValue(seed, 7, 11) * 6.2831853f;
+    float dx = std::cos(angle), dy = std::sin(angle);
+    float tint[3] = {latticeValue(seed, 1, 2) - 0.5f, latticeValue(seed, 3, 4) - 0.5f, latticeValue(seed, 5, 6) - 0.5f};
+    float span = std::fabs(dx) * float(w) + std::fabs(dy) * float(h);
+    float origin = std::min(0.f, dx * float(w)) + std::min(0.f, dy * float(h));
+    uint32_t grain = seed * 0x2545f491u + 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = cv.at(x, y);
+            grain ^= grain << 13, grain ^= grain >> 17, grain ^= grain << 5;  // advanced for every pixel
+            if (p[3] == 0) continue;
+            float n = 0;
+            for (size_t i = 0; i < std::size(octaves); ++i) n += octaves[i].weight * noise[i].at(x, y);
+            float light = 0.72f + 0.56f * n;
+            float t = ((dx * float(x) + dy * float(y)) - origin) / span - 0.5f;
+            float g = static_cast<float>(static_cast<int>(grain & 15) - 8) * 0.75f;
+            for (int c = 0; c < 3; ++c) {
+                float v = float(p[c]) * light + tint[c] * t * 90.f + g + 10.f * (n - 0.5f);
+                p[c] = static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L));
+            }
+        }
 }
 
 // TTF fonts by (size, outline), opened once per run.
@@ -322,6 +396,7 @@ Bytes makeImage(const Entry& e, const Context& ctx, std::string& err) {
         drawName(cv, e.file, area, e.text, fill, ctx);
     }
     if (e.hole.set) cutHole(cv, e.hole);
+    if (ctx.realistic) paintLikeArt(cv, nameHash(e.file));
 
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cv.data(), cv.width(), cv.height(), 32, cv.width() * 4,
                                                         SDL_PIXELFORMAT_RGBA32);

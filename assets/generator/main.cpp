@@ -1,4 +1,6 @@
-// assetgen <manifest> <pack dir>: writes the placeholder pack the manifest lists.
+// assetgen [--realistic] <manifest> <pack dir>: writes the placeholder pack the
+// manifest lists; --realistic paints every picture like real art at the same
+// size and with the same alpha (a pack for measuring decode and draw costs).
 // Files whose bytes did not change are left alone, and files the manifest no
 // longer lists are removed, so the pack always mirrors the manifest.
 #include <SDL.h>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 
 #include "Generator.h"
 
@@ -48,8 +51,14 @@ bool writeFile(const fs::path& p, const Bytes& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Context ctx;
+    if (argc == 4 && std::string(argv[1]) == "--realistic") {
+        ctx.realistic = true;
+        ++argv;
+        --argc;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: assetgen <manifest> <pack dir>\n");
+        std::fprintf(stderr, "usage: assetgen [--realistic] <manifest> <pack dir>\n");
         return 2;
     }
     auto started = std::chrono::steady_clock::now();
@@ -81,7 +90,6 @@ int main(int argc, char** argv) {
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
-    Context ctx;
     const char* fontDir = SDL_getenv("ASSETGEN_FONT_DIR");
     ctx.fontDir = fontDir ? fontDir : ASSETGEN_FONT_DIR;
 
