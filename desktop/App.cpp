@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "desktop/FrameStats.h"
 #include "desktop/GameWindow.h"
 #include "desktop/autoplay/Autoplay.h"
 #include "desktop/LoggingAudio.h"
@@ -22,6 +23,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Touch.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeStart.h"
@@ -33,22 +35,32 @@ namespace desktop {
 namespace {
 engine::Director& director() { return engine::Director::instance(); }
 
-// How long the window loop works on a frame (events, steps, drawing; not the wait).
-struct FrameStats {
-    std::vector<double> seconds;
-    void add(double s) { seconds.push_back(s); }
-    std::string summary() {
-        if (seconds.empty()) return "no frames drawn";
-        std::sort(seconds.begin(), seconds.end());
-        double sum = 0;
-        for (double s : seconds) sum += s;
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "%zu frames; work per frame: mean %.2f ms, 95th percentile %.2f ms, "
-                      "max %.2f ms",
-                      seconds.size(), 1000.0 * sum / double(seconds.size()),
-                      1000.0 * seconds[seconds.size() * 95 / 100], 1000.0 * seconds.back());
-        return line;
+// What a frame did that can make it slow, from counters read before and after it.
+struct FrameCounters {
+    engine::Scene* running = nullptr;
+    size_t scenes = 0;
+    int decodes = 0;
+    int textures = 0;
+
+    static FrameCounters now(const GameWindow& window) {
+        return {director().runningScene(), director().sceneStack().size(),
+                engine::ImageCache::instance().decodeCount(), window.texturesMade()};
+    }
+    // E.g. "Home made, 12 images decoded, 15 textures made".
+    static std::string between(const FrameCounters& a, const FrameCounters& b) {
+        std::vector<std::string> parts;
+        if (b.running && (b.running != a.running || b.scenes != a.scenes)) {
+            engine::Layer* layer = b.running->mainLayer();
+            parts.push_back(std::string(layer ? layer->className() : "a scene") + " made");
+        }
+        auto count = [&](int n, const char* what) {
+            if (n > 0) parts.push_back(std::to_string(n) + " " + what);
+        };
+        count(b.decodes - a.decodes, "images decoded");
+        count(b.textures - a.textures, "textures made");
+        std::string out;
+        for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
+        return out;
     }
 };
 }  // namespace
@@ -192,10 +204,12 @@ int App::runWindow(ScriptRunner* runner) {
     FrameStats stats;
     for (;;) {
         Uint64 start = SDL_GetPerformanceCounter();
+        const FrameCounters before = FrameCounters::now(*window_);
         if (!window_->handleEvents(*this)) break;
         acc = std::min(acc + seconds(last, start), kMaxCatchUp);
         last = start;
         int steps = 0;
+        Uint64 stepsStart = SDL_GetPerformanceCounter();
         while (acc >= kStep && !gameEnded()) {
             if (runner && runner->beforeFrame(false) != ScriptRunner::State::Running) break;
             stepFrame();
@@ -203,15 +217,18 @@ int App::runWindow(ScriptRunner* runner) {
             acc -= kStep;
             ++steps;
         }
+        Uint64 stepsEnd = SDL_GetPerformanceCounter();
         if (gameEnded() || (runner && runner->state() != ScriptRunner::State::Running)) break;
         if (steps > 0 && !background_) {
             window_->draw();
-            stats.add(seconds(start, SDL_GetPerformanceCounter()));
+            Uint64 end = SDL_GetPerformanceCounter();
+            stats.add({seconds(start, end), seconds(stepsStart, stepsEnd), seconds(stepsEnd, end),
+                       director().time(), FrameCounters::between(before, FrameCounters::now(*window_))});
         }
         double left = kStep - acc - seconds(last, SDL_GetPerformanceCounter());
         SDL_Delay(left > 0.001 ? Uint32(left * 1000.0) : 0);
     }
-    std::cerr << "game: " << stats.summary() << '\n';
+    for (const std::string& line : stats.report()) std::cerr << "game: " << line << '\n';
     return gameEnded() ? exitStatus_ : 0;
 }
 

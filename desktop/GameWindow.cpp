@@ -203,4 +203,6 @@ void GameWindow::drawAdvert() {
 
 bool GameWindow::savePNG(const std::string& path) { return renderer_->savePNG(path); }
 
+int GameWindow::texturesMade() const { return renderer_->texturesMade(); }
+
 }  // namespace desktop

@@ -30,6 +30,7 @@ public:
     void frameDone();
     void draw();
     bool savePNG(const std::string& path);
+    int texturesMade() const;
 
     void showAdvert(int slot);
     bool advertShown() const { return advertFrames_ > 0; }

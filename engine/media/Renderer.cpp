@@ -145,6 +145,7 @@ void* Renderer::textureFor(const Image& image) {
     image.texture = t;
     image.textureOwner = this;
     trackTexture(image);
+    ++texturesMade_;
     return t;
 }
 

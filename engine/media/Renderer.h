@@ -26,6 +26,8 @@ public:
     void drawImage(const Image& image, const Rect& src, const Transform& world, Size size,
                    Color3 tint, float opacity, bool flipX, bool flipY, Blend blend) override;
     void* sdlRenderer() const { return renderer_; }
+    // Textures made from image surfaces so far (each one an upload).
+    int texturesMade() const { return texturesMade_; }
 
 private:
     Renderer() = default;
@@ -37,6 +39,7 @@ private:
     float scaleX_ = 1, scaleY_ = 1, outHeight_ = 640;
     void* renderer_ = nullptr;
     void* surface_ = nullptr;
+    int texturesMade_ = 0;
 };
 
 }  // namespace engine
