@@ -37,11 +37,12 @@ Step shot(const std::string& name) { return {K::Shot, "", name, ""}; }
 
 void add(Plan& plan, const Plan& more) { plan.insert(plan.end(), more.begin(), more.end()); }
 
-// The selection's button for activity n, the loading scene, the activity open.
+// The selection's button for activity n, the loading scene (its picture with
+// the bar halfway; the scene lasts 6.8 s whatever is done), the activity open.
 Plan open(int n) {
     const std::string play = "Play" + std::to_string(n);
     return {tap("Selection1", "s1_btn_" + std::to_string(n) + ".png"),
-            waitFor("ProgressClassScene", ""), shot("loading"), waitFor(play, "c_coin_menu.png"),
+            waitFor("ProgressClassScene", ""), pause(2.5), shot("loading"), waitFor(play, "c_coin_menu.png"),
             pause(1.5), shot("activity" + std::to_string(n))};
 }
 
@@ -125,9 +126,10 @@ Step item(const std::string& scene, const std::string& prefix, int tab, int inde
     return tap(scene, prefix + std::to_string(tab) + "_" + std::to_string(index) + ".png");
 }
 
-// Mini-games 1, 3 and 7 from their selection, each played to its finish panel.
+// Mini-games 1, 3 and 7 from their selection (its picture once the buttons
+// have spun and grown, 1 s in), each played to its finish panel.
 Plan miniGames() {
-    return {waitFor("miniSelection", "vidor izu logo.png"), shot("minigame_selection"),
+    return {waitFor("miniSelection", "vidor izu logo.png"), pause(1.2), shot("minigame_selection"),
             tap("miniSelection", "vidor izu logo.png"), waitFor("miniPlay1", "~mgp1_item[0-9]\\.png"),
             pause(3), shot("minigame1"),
             {K::OddCells, "miniPlay1", "~mgp1_item[246]\\.png", "mg_over_bg.png"},
@@ -230,7 +232,8 @@ Plan play8() {
 Plan route(bool fromHome) {
     Plan p;
     if (!fromHome) add(p, {waitFor("SplashScene", ""), shot("splash")});
-    add(p, {waitFor("Home", ""), pause(1), shot("home"), {K::FreshStore, "Home", "", ""},
+    // Home's picture once the characters have flown in and the play button has grown (6.4 s in).
+    add(p, {waitFor("Home", ""), pause(6.5), shot("home"), {K::FreshStore, "Home", "", ""},
             tap("Home", "h_play.png"), waitFor("Selection1", "s1_btn_8.png"), pause(4.5),
             shot("selection")});
     // Activity 4 second, while the coins are too few for its dearer item.
