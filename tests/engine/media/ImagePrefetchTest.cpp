@@ -1,0 +1,206 @@
+// Images decoded ahead on the prefetch worker: the cache hands out the same
+// pictures, decodes each file once, and reports missing and broken files
+// exactly as it does without prefetching.
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MediaFixture.h"
+#include "engine/media/Image.h"
+#include "engine/media/ImagePrefetch.h"
+#include "engine/scene/Sprite.h"
+
+using engine::ImageCache;
+using media_test::MediaTest;
+using media_test::RGBA;
+
+namespace {
+
+struct ImagePrefetchTest : MediaTest {
+    // Every kind of file the game loads: PNG with alpha, opaque PNG, JPEG,
+    // PNG data under a .jpg name, a name with blanks.
+    void writeAll() {
+        writePNG("p1_gradient.png", 33, 17, [](int x, int y) {
+            return RGBA{uint8_t(x * 7), uint8_t(y * 13), uint8_t(x ^ y), uint8_t(x * 255 / 32)};
+        });
+        writeSolid("e_icon_1.PNG", 12, 7, {10, 20, 30, 255});
+        writeJPG("h_back.jpg", 40, 24, {200, 10, 10, 255});
+        writeSolid("png inside.jpg", 3, 4, {1, 2, 3, 4});
+        writeSolid("vidor izu logo.png", 5, 9, {90, 80, 70, 60});
+    }
+    const std::vector<std::string> kFiles = {"p1_gradient.png", "e_icon_1.PNG", "h_back.jpg", "png inside.jpg",
+                                             "vidor izu logo.png"};
+
+    struct Picture {
+        std::string name;
+        int w = 0, h = 0;
+        Uint32 format = 0;
+        std::vector<uint8_t> rows;  // pixels row by row, without pitch padding
+    };
+    static Picture pictureOf(const engine::Image& img) {
+        auto* s = static_cast<SDL_Surface*>(img.surface);
+        Picture p{img.name, img.width, img.height, s->format->format, {}};
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+            p.rows.insert(p.rows.end(), row, row + s->w * 4);
+        }
+        return p;
+    }
+};
+
+TEST_F(ImagePrefetchTest, PrefetchedImagesAreTheImagesDecodedHere) {
+    writeAll();
+    auto& cache = ImageCache::instance();
+    std::vector<Picture> here;
+    for (const auto& f : kFiles) here.push_back(pictureOf(*cache.get(f)));
+    EXPECT_EQ(cache.decodes().here, int(kFiles.size()));
+
+    // Fresh cache; ask ahead, let the worker finish, then take them.
+    cache.clear();
+    for (const auto& f : kFiles) cache.prefetch(f);
+    EXPECT_EQ(cache.waitForPrefetch(), int(kFiles.size()));
+    for (size_t i = 0; i < kFiles.size(); ++i) {
+        SCOPED_TRACE(kFiles[i]);
+        auto img = cache.get(kFiles[i]);
+        ASSERT_TRUE(img);
+        Picture p = pictureOf(*img);
+        EXPECT_EQ(p.name, here[i].name);
+        EXPECT_EQ(p.w, here[i].w);
+        EXPECT_EQ(p.h, here[i].h);
+        EXPECT_EQ(p.format, Uint32(SDL_PIXELFORMAT_RGBA32));
+        EXPECT_TRUE(p.rows == here[i].rows);
+    }
+    EXPECT_EQ(cache.decodes().here, 0);
+    EXPECT_EQ(cache.decodes().ahead, int(kFiles.size()));
+    EXPECT_TRUE(h.logLines().empty());
+}
+
+TEST_F(ImagePrefetchTest, APrefetchedFileIsDecodedOnceHoweverOftenItIsAskedFor) {
+    writeSolid("a.png", 8, 8);
+    writeSolid("b.png", 4, 4);
+    auto& cache = ImageCache::instance();
+    for (int i = 0; i < 3; ++i) cache.prefetch("a.png");
+    EXPECT_EQ(cache.waitForPrefetch(), 1);
+    auto first = cache.get("a.png");
+    for (int i = 0; i < 5; ++i) {
+        cache.prefetch("a.png");  // in the cache now: not asked of the worker again
+        auto s = engine::Sprite::create("a.png");
+        EXPECT_EQ(s->image(), first.get());
+    }
+    EXPECT_EQ(cache.waitForPrefetch(), 1);
+    EXPECT_EQ(cache.decodeCount(), 1);
+    // A file decoded here first is not prefetched afterwards either.
+    cache.get("b.png");
+    cache.prefetch("b.png");
+    EXPECT_EQ(cache.waitForPrefetch(), 1);
+    EXPECT_EQ(cache.decodeCount(), 2);
+    EXPECT_EQ(cache.decodes().here, 1);
+    EXPECT_EQ(cache.decodes().ahead, 1);
+}
+
+// Taken while the worker is still busy: each file is either finished, waited
+// for, or taken off the queue and decoded here; never twice, always whole.
+TEST_F(ImagePrefetchTest, FilesAskedForWhileTheWorkerIsBusyAreStillDecodedOnce) {
+    constexpr int kCount = 40;
+    for (int i = 0; i < kCount; ++i)
+        writePNG("f" + std::to_string(i) + ".png", 64 + i, 48,
+                 [i](int x, int y) { return RGBA{uint8_t(i), uint8_t(x), uint8_t(y), 255}; });
+    auto& cache = ImageCache::instance();
+    for (int i = 0; i < kCount; ++i) cache.prefetch("f" + std::to_string(i) + ".png");
+    // Last first: the ones at the end of the queue are the likeliest not to be started.
+    for (int i = kCount - 1; i >= 0; --i) {
+        auto img = cache.get("f" + std::to_string(i) + ".png");
+        ASSERT_TRUE(img) << i;
+        EXPECT_EQ(img->width, 64 + i);
+        EXPECT_EQ(media_test::pixelOf(static_cast<SDL_Surface*>(img->surface), 5, 7).r, i);
+    }
+    int worker = cache.waitForPrefetch();
+    EXPECT_EQ(cache.decodes().ahead, worker);
+    EXPECT_EQ(cache.decodes().here + cache.decodes().ahead, kCount);
+    EXPECT_EQ(cache.decodeCount(), kCount);
+}
+
+TEST_F(ImagePrefetchTest, MissingAndBrokenFilesPrefetchedGiveTheSameReportAsBefore) {
+    writeSolid("whole.png", 64, 64, {1, 2, 3, 255});
+    std::string png = readBytes("whole.png");
+    writeBytes("p1_cut.png", png.substr(0, png.size() / 2));
+    writeBytes("p1_text.png", "this is not an image\n");
+    writeBytes("p1_empty.png", "");
+    const std::vector<std::string> names = {"p1_cut.png", "p1_text.png", "p1_empty.png", "p1_absent.png"};
+    auto& cache = ImageCache::instance();
+    auto& missing = engine::MissingAssets::instance();
+
+    for (const auto& n : names) EXPECT_FALSE(cache.get(n)) << n;
+    const std::vector<std::string> linesBefore = h.logLines(), reportBefore = missing.names();
+    ASSERT_EQ(reportBefore.size(), names.size());
+
+    cache.clear();
+    missing.clear();
+    h.log().clear();
+    for (const auto& n : names) cache.prefetch(n);
+    cache.waitForPrefetch();
+    // Decoded ahead but not yet asked for: nothing is reported yet.
+    EXPECT_TRUE(h.logLines().empty());
+    EXPECT_TRUE(missing.names().empty());
+    for (const auto& n : names)
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.get(n)) << n;
+    EXPECT_EQ(h.logLines(), linesBefore);
+    EXPECT_EQ(missing.names(), reportBefore);
+    EXPECT_EQ(cache.decodeCount(), 0);
+}
+
+// Clearing the cache stops the worker and drops what it decoded: later gets
+// read the files as they are then.
+TEST_F(ImagePrefetchTest, ClearDropsUntakenDecodes) {
+    writeSolid("c.png", 10, 10);
+    auto& cache = ImageCache::instance();
+    for (int i = 0; i < 20; ++i) cache.prefetch("c.png");
+    cache.waitForPrefetch();
+    cache.clear();
+    writeSolid("c.png", 20, 5);
+    auto img = cache.get("c.png");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 20);
+    EXPECT_EQ(cache.decodes().here, 1);
+    // Cleared with decodes still queued: nothing leaks, nothing is reported.
+    for (int i = 0; i < 20; ++i) {
+        writeSolid("q" + std::to_string(i) + ".png", 200, 200);
+        cache.prefetch("q" + std::to_string(i) + ".png");
+    }
+    cache.clear();
+    EXPECT_TRUE(engine::MissingAssets::instance().names().empty());
+}
+
+// Cached by full path: a file asked for ahead under one asset folder is not
+// handed out under another.
+TEST_F(ImagePrefetchTest, APrefetchUnderAnotherAssetFolderIsNotServed) {
+    writeSolid("same.png", 6, 6);
+    auto& cache = ImageCache::instance();
+    cache.prefetch("same.png");
+    cache.waitForPrefetch();
+    media_test::fs::path other = dir_ / "other";
+    media_test::fs::create_directories(other);
+    engine::setAssetRoot(other.string());
+    writeSolid("other/same.png", 3, 3);
+    auto img = cache.get("same.png");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 3);
+}
+
+TEST_F(ImagePrefetchTest, RecordedNamesAreEveryNameAskedForOnceInOrder) {
+    writeSolid("r1.png", 2, 2);
+    auto& cache = ImageCache::instance();
+    std::vector<std::string> names;
+    cache.get("r1.png");
+    cache.recordNames(&names);
+    cache.get("r2_absent.png");
+    cache.get("r1.png");  // already cached: still recorded
+    auto s = engine::Sprite::create("r2_absent.png");
+    cache.recordNames(nullptr);
+    cache.get("r3_after.png");
+    EXPECT_EQ(names, (std::vector<std::string>{"r2_absent.png", "r1.png"}));
+}
+
+}  // namespace
