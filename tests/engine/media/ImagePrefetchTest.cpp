@@ -11,6 +11,7 @@
 #include "engine/media/Image.h"
 #include "engine/media/ImagePrefetch.h"
 #include "engine/scene/Sprite.h"
+#include "support/Emulation.h"
 
 using engine::ImageCache;
 using media_test::MediaTest;
@@ -19,6 +20,10 @@ using media_test::RGBA;
 namespace {
 
 struct ImagePrefetchTest : MediaTest {
+    void SetUp() override {
+        SKIP_UNDER_EMULATOR(testing_support::kNoThreadsUnderEmulator);
+        MediaTest::SetUp();
+    }
     // Every kind of file the game loads: PNG with alpha, opaque PNG, JPEG,
     // PNG data under a .jpg name, a name with blanks.
     void writeAll() {
@@ -201,6 +206,43 @@ TEST_F(ImagePrefetchTest, RecordedNamesAreEveryNameAskedForOnceInOrder) {
     cache.recordNames(nullptr);
     cache.get("r3_after.png");
     EXPECT_EQ(names, (std::vector<std::string>{"r2_absent.png", "r1.png"}));
+}
+
+// What the worker has decoded and nobody has taken stays within the budget
+// of all pictures: a file past it is left for the taker to decode (who then
+// applies the cache's own budget).
+TEST_F(ImagePrefetchTest, TheWorkerHoldsNoMoreThanTheBudgetOfDecodedPixels) {
+    const int side = 4096;  // 16 M pixels: four fill the budget
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(big, nullptr, SDL_MapRGBA(big->format, 9, 8, 7, 255));
+    ASSERT_EQ(IMG_SavePNG(big, path("big.png").c_str()), 0);
+    SDL_FreeSurface(big);
+    const std::string png = readBytes("big.png");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 5; ++i) {
+        writeBytes("big" + std::to_string(i) + ".png", png);
+        paths.push_back(path("big" + std::to_string(i) + ".png"));
+    }
+    engine::ImagePrefetch worker;
+    for (const auto& p : paths) worker.request(p);
+    worker.waitUntilIdle();
+    EXPECT_EQ(worker.workerDecodes(), 5);
+    engine::ImagePrefetch::How how;
+    auto fifth = worker.take(paths[4], how);
+    EXPECT_FALSE(fifth);  // not decoded: left to the taker
+    EXPECT_EQ(how, engine::ImagePrefetch::How::DecodedHere);
+    for (int i = 0; i < 4; ++i) {
+        auto d = worker.take(paths[i], how);
+        ASSERT_TRUE(d && d->surface) << i;
+        EXPECT_EQ(how, engine::ImagePrefetch::How::Ready);
+        SDL_FreeSurface(static_cast<SDL_Surface*>(d->surface));
+    }
+    // Once taken, the worker may decode as much again.
+    worker.request(paths[4]);
+    worker.waitUntilIdle();
+    auto again = worker.take(paths[4], how);
+    ASSERT_TRUE(again && again->surface);
+    SDL_FreeSurface(static_cast<SDL_Surface*>(again->surface));
 }
 
 }  // namespace
