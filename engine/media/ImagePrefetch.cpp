@@ -86,7 +86,12 @@ void ImagePrefetch::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-        if (stop_) return;
+        if (stop_) {
+            // Not a thread SDL made, so SDL's per-thread data (its error
+            // text) is freed here, before the thread ends.
+            SDL_TLSCleanup();
+            return;
+        }
         current_ = queue_.front();
         queue_.pop_front();
         std::string path = current_;
