@@ -13,6 +13,7 @@
 #include "desktop/GameWindow.h"
 #include "desktop/autoplay/Autoplay.h"
 #include "desktop/LoggingAudio.h"
+#include "desktop/SceneImageRecorder.h"
 #include "desktop/SceneDump.h"
 #include "desktop/SilentAudio.h"
 #include "engine/core/Random.h"
@@ -28,6 +29,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeStart.h"
 #include "game/app/ProcessExit.h"
+#include "game/app/SceneImages.h"
 #include "game/bridge/Bridge.h"
 
 namespace desktop {
@@ -112,7 +114,7 @@ std::string App::setUp() {
     // Messages are echoed in window mode; standard output carries the
     // script's answers when commands come from standard input.
     std::ostream* echo = nullptr;
-    if (!options_.headless) echo = options_.script == "-" ? &std::cerr : &std::cout;
+    if (windowed()) echo = options_.script == "-" ? &std::cerr : &std::cout;
     host_ = std::make_unique<HostStandIn>(options_.video, hostLog_.is_open() ? &hostLog_ : nullptr,
                                           echo);
     setHost(host_.get());
@@ -121,16 +123,30 @@ std::string App::setUp() {
         exitStatus_ = status;
     });
 
+    if (options_.sceneImages != "none" && !options_.sceneImages.empty()) {
+        std::string text;
+        switch (engine::readRegularFile(options_.sceneImages, sceneimages::kMaxBytes, text)) {
+        case engine::FileRead::Ok: break;
+        case engine::FileRead::TooLarge:
+            return "scene image table '" + options_.sceneImages + "': over " +
+                   std::to_string(sceneimages::kMaxBytes) + " bytes";
+        default: return "cannot read scene image table '" + options_.sceneImages + "'";
+        }
+        sceneimages::Table table;
+        if (std::string e = sceneimages::parse(text, table); !e.empty())
+            return "scene image table '" + options_.sceneImages + "': " + e;
+        sceneimages::setTable(std::move(table));
+    }
     if (options_.seed) engine::seedRandom(*options_.seed);
     engine::setAssetRoot(options_.assets);
     engine::Settings::instance().open(options_.settings);
 
-    if (!options_.headless) {
+    if (windowed()) {
         window_ = std::make_unique<GameWindow>();
         if (std::string e = window_->open(); !e.empty()) return e;
     }
     std::unique_ptr<engine::Audio> audio;
-    if (!options_.headless) {
+    if (windowed()) {
         audio = engine::MixerAudio::open();
         if (!audio) std::cerr << "game: no audio device; playing without sound\n";
     }
@@ -155,6 +171,7 @@ void App::tearDown() {
     }
     director().reset();
     bridge::clearCallbacks();
+    sceneimages::setTable({});
     offscreen_.reset();
     engine::setAudio(nullptr);
     window_.reset();
@@ -170,6 +187,11 @@ int App::run() {
         std::cerr << "game: " << e << '\n';
         return 2;
     }
+    if (!options_.recordSceneImages.empty()) {
+        int status = recordTable();
+        tearDown();
+        return status;
+    }
     std::unique_ptr<ScriptRunner> runner;
     if (source_) {
         std::string name = options_.autoplay ? "autoplay"
@@ -183,6 +205,19 @@ int App::run() {
     }
     tearDown();
     return status;
+}
+
+int App::recordTable() {
+    sceneimages::Table table;
+    std::string e = recordSceneImages(table);
+    if (e.empty()) {
+        std::ofstream out(options_.recordSceneImages, std::ios::trunc);
+        out << sceneimages::format(table);
+        if (!out) e = "cannot write scene image table '" + options_.recordSceneImages + "'";
+    }
+    if (e.empty()) return 0;
+    std::cerr << "game: " << e << '\n';
+    return 2;
 }
 
 int App::runHeadless(ScriptRunner* runner) {

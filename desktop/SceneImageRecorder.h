@@ -1,0 +1,14 @@
+#pragma once
+// Records the scene image table: makes every scene of the game's flow once on
+// the director, enters it and runs its first frame, and notes the image files
+// it asked for meanwhile (the ones its first frame would otherwise decode).
+#include <string>
+
+#include "game/app/SceneImages.h"
+
+namespace desktop {
+
+// "" or what went wrong (a flow scene whose layer reports another class).
+std::string recordSceneImages(sceneimages::Table& out);
+
+}  // namespace desktop
