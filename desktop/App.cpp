@@ -41,14 +41,17 @@ engine::Director& director() { return engine::Director::instance(); }
 struct FrameCounters {
     engine::Scene* running = nullptr;
     size_t scenes = 0;
-    int decodes = 0;
+    engine::ImageCache::Decodes decodes;
     int textures = 0;
+    int settingsWrites = 0;
 
     static FrameCounters now(const GameWindow& window) {
         return {director().runningScene(), director().sceneStack().size(),
-                engine::ImageCache::instance().decodeCount(), window.texturesMade()};
+                engine::ImageCache::instance().decodes(), window.texturesMade(),
+                engine::Settings::instance().diskWrites()};
     }
-    // E.g. "Home made, 12 images decoded, 15 textures made".
+    // E.g. "Home made, 12 images decoded here, 3 taken from the prefetch (1 waited for), 15 textures
+    // made, 1 settings writes".
     static std::string between(const FrameCounters& a, const FrameCounters& b) {
         std::vector<std::string> parts;
         if (b.running && (b.running != a.running || b.scenes != a.scenes)) {
@@ -58,8 +61,13 @@ struct FrameCounters {
         auto count = [&](int n, const char* what) {
             if (n > 0) parts.push_back(std::to_string(n) + " " + what);
         };
-        count(b.decodes - a.decodes, "images decoded");
+        count(b.decodes.here - a.decodes.here, "images decoded here");
+        int ahead = b.decodes.ahead - a.decodes.ahead, waited = b.decodes.waited - a.decodes.waited;
+        if (ahead > 0)
+            parts.push_back(std::to_string(ahead) + " taken from the prefetch" +
+                            (waited > 0 ? " (" + std::to_string(waited) + " waited for)" : ""));
         count(b.textures - a.textures, "textures made");
+        count(b.settingsWrites - a.settingsWrites, "settings writes");  // each one durable on disk
         std::string out;
         for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
         return out;
