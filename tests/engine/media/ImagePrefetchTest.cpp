@@ -3,6 +3,7 @@
 // exactly as it does without prefetching.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ using media_test::MediaTest;
 using media_test::RGBA;
 
 namespace {
+
+// "f7.png" and the like (built with snprintf: GCC 12 at -O3 warns falsely
+// about string concatenation here).
+std::string numbered(const char* prefix, int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d.png", prefix, i);
+    return name;
+}
 
 struct ImagePrefetchTest : MediaTest {
     void SetUp() override {
@@ -110,13 +119,13 @@ TEST_F(ImagePrefetchTest, APrefetchedFileIsDecodedOnceHoweverOftenItIsAskedFor) 
 TEST_F(ImagePrefetchTest, FilesAskedForWhileTheWorkerIsBusyAreStillDecodedOnce) {
     constexpr int kCount = 40;
     for (int i = 0; i < kCount; ++i)
-        writePNG("f" + std::to_string(i) + ".png", 64 + i, 48,
+        writePNG(numbered("f", i), 64 + i, 48,
                  [i](int x, int y) { return RGBA{uint8_t(i), uint8_t(x), uint8_t(y), 255}; });
     auto& cache = ImageCache::instance();
-    for (int i = 0; i < kCount; ++i) cache.prefetch("f" + std::to_string(i) + ".png");
+    for (int i = 0; i < kCount; ++i) cache.prefetch(numbered("f", i));
     // Last first: the ones at the end of the queue are the likeliest not to be started.
     for (int i = kCount - 1; i >= 0; --i) {
-        auto img = cache.get("f" + std::to_string(i) + ".png");
+        auto img = cache.get(numbered("f", i));
         ASSERT_TRUE(img) << i;
         EXPECT_EQ(img->width, 64 + i);
         EXPECT_EQ(media_test::pixelOf(static_cast<SDL_Surface*>(img->surface), 5, 7).r, i);
@@ -171,8 +180,8 @@ TEST_F(ImagePrefetchTest, ClearDropsUntakenDecodes) {
     EXPECT_EQ(cache.decodes().here, 1);
     // Cleared with decodes still queued: nothing leaks, nothing is reported.
     for (int i = 0; i < 20; ++i) {
-        writeSolid("q" + std::to_string(i) + ".png", 200, 200);
-        cache.prefetch("q" + std::to_string(i) + ".png");
+        writeSolid(numbered("q", i), 200, 200);
+        cache.prefetch(numbered("q", i));
     }
     cache.clear();
     EXPECT_TRUE(engine::MissingAssets::instance().names().empty());
