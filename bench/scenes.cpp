@@ -9,7 +9,8 @@
 //     scene's first 3 s, its files decoded ahead (the first frame uploads them);
 //   and one run through all of them as the game does it, with its peak
 //   resident memory.
-// A table of the figures and their ratios follows the benchmark report.
+// A table of the figures and their ratios follows the benchmark report
+// (times in ms; "ahead": made with its files decoded ahead; frames over 3 s).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -42,6 +43,8 @@ using Clock = std::chrono::steady_clock;
 const char* const kScenes[] = {"Home",  "Selection1", "ProgressClassScene", "Play1", "Play2", "Play3",
                                "Play4", "Play5",      "Play6",              "Play7", "Play8"};
 constexpr int kFrameSeconds = 3;
+// Each creation run pays an untimed cache clear and decode, so their number is fixed.
+constexpr int kCreateRuns = 10;
 
 engine::Director& director() { return engine::Director::instance(); }
 engine::ImageCache& cache() { return engine::ImageCache::instance(); }
@@ -226,25 +229,26 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (auto& r : runs) {
             if (r.error_occurred) continue;
-            std::string name = r.benchmark_name();
+            std::string name = r.run_name.function_name;  // without "/iterations:N" and the like
             ms_[name] = r.GetAdjustedRealTime();
             for (auto& [k, c] : r.counters) counters_[name + "." + k] = c.value;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-19s %6s %9s %11s %8s %9s %10s %10s %9s\n", "scene", "files", "cold ms",
-                    "ahead ms", "warm ms", "SDL ms", "cold/SDL", "ahead/cold", "frame ms");
+        std::printf("\n%-19s %6s %9s %9s %8s %8s %9s %11s %9s %9s %9s\n", "scene", "files", "cold ms",
+                    "ahead ms", "warm ms", "SDL ms", "cold/SDL", "ahead/cold", "1st frame", "max frame",
+                    "mean");
         for (const char* s : kScenes) {
             std::string c = std::string("Create/") + s + "/cold", a = std::string("Create/") + s + "/prefetched",
                         w = std::string("Create/") + s + "/warm", d = std::string("DecodeWithSDLImage/") + s,
-                        f = std::string("HeaviestFrame/") + s + "/manual_time";
+                        f = std::string("HeaviestFrame/") + s;
             if (!ms_.count(c) || !ms_.count(a) || !ms_.count(w) || !ms_.count(d)) continue;
-            std::printf("%-19s %6.0f %9.2f %11.2f %8.2f %9.2f %10.2f %10.3f %9.2f\n", s, counters_[c + ".files"],
-                        ms_[c], ms_[a], ms_[w], ms_[d], ms_[c] / ms_[d], ms_[a] / ms_[c],
-                        counters_.count(f + ".max_ms") ? counters_[f + ".max_ms"] : 0.0);
+            std::printf("%-19s %6.0f %9.2f %9.2f %8.2f %8.2f %9.2f %11.3f %9.2f %9.2f %9.2f\n", s,
+                        counters_[c + ".files"], ms_[c], ms_[a], ms_[w], ms_[d], ms_[c] / ms_[d], ms_[a] / ms_[c],
+                        counters_[f + ".first_ms"], counters_[f + ".max_ms"], counters_[f + ".mean_ms"]);
         }
-        std::string all = "RunThroughAll/iterations:1";
+        std::string all = "RunThroughAll";
         if (counters_.count(all + ".peak_rss_MiB"))
             std::printf("run through all: peak resident %.1f MiB (%.1f MiB before it)\n",
                         counters_[all + ".peak_rss_MiB"], counters_[all + ".rss_before_MiB"]);
@@ -262,10 +266,13 @@ int main(int argc, char** argv) {
     for (const char* s : kScenes) {
         std::string n = s;
         benchmark::RegisterBenchmark(("Create/" + n + "/cold").c_str(), BM_Create, n, Cache::Cold)
+            ->Iterations(kCreateRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Create/" + n + "/prefetched").c_str(), BM_Create, n, Cache::Prefetched)
+            ->Iterations(kCreateRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Create/" + n + "/warm").c_str(), BM_Create, n, Cache::Warm)
+            ->Iterations(kCreateRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("DecodeWithSDLImage/" + n).c_str(), BM_DecodeWithSDLImage, n)
             ->Unit(benchmark::kMillisecond);
