@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
@@ -15,6 +16,9 @@ std::string recordSceneImages(sceneimages::Table& out) {
     out.clear();
     for (const flow::NamedScene& row : flow::scenes()) {
         d.reset();
+        // A scene that draws its pictures at random (a mini-game's grid) is
+        // recorded with one fixed draw.
+        engine::seedRandom(kRecordingSeed);
         std::vector<std::string> names;
         cache.recordNames(&names);
         engine::Ptr<engine::Scene> scene = row.make();

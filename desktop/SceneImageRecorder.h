@@ -8,7 +8,11 @@
 
 namespace desktop {
 
+// The random seed each scene is made with while it is recorded.
+constexpr long kRecordingSeed = 1;
+
 // "" or what went wrong (a flow scene whose layer reports another class).
+// Reseeds the random numbers.
 std::string recordSceneImages(sceneimages::Table& out);
 
 }  // namespace desktop

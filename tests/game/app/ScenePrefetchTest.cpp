@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/SceneImageRecorder.h"
+#include "engine/core/Random.h"
 #include "engine/media/Image.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SceneFlow.h"
@@ -40,9 +41,11 @@ TEST_F(ScenePrefetch, TheTableListsEveryFlowSceneWithTheFilesItMakesItsFirstFram
     for (const flow::NamedScene& s : flow::scenes()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(table.count(s.name));
-        // Made again from a cold cache: exactly the listed files get decoded.
+        // Made again from a cold cache (and the same draw of random pictures):
+        // exactly the listed files get decoded.
         cache().clear();
         director().reset();
+        engine::seedRandom(desktop::kRecordingSeed);
         run(s.make());
         frames(1);
         EXPECT_EQ(cache().decodes().here, int(table[s.name].size()));
