@@ -1,5 +1,5 @@
 #pragma once
-// Records the scene image table: makes every scene of the game's flow once on
+// Records the scene image table: makes every scene of the game's flow on
 // the director, enters it and runs its first frame, and notes the image files
 // it asked for meanwhile (the ones its first frame would otherwise decode).
 #include <string>
@@ -8,8 +8,8 @@
 
 namespace desktop {
 
-// The random seed each scene is made with while it is recorded.
-constexpr long kRecordingSeed = 1;
+// Each scene is recorded made with the random seeds 1 to kRecordingDraws.
+constexpr long kRecordingDraws = 16;
 
 // "" or what went wrong (a flow scene whose layer reports another class).
 // Reseeds the random numbers.

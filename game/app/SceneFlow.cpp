@@ -50,6 +50,13 @@ const std::vector<NamedScene>& scenes() {
 void prefetchHome() { sceneimages::prefetch("Home"); }
 void prefetchSelection() { sceneimages::prefetch("Selection1"); }
 void prefetchLoading() { sceneimages::prefetch("ProgressClassScene"); }
+void prefetchMiniStore() {
+    sceneimages::prefetch("miniSelection");
+    sceneimages::prefetch("Win_Coins");
+}
+void prefetchMiniGames() {
+    for (const char* game : {"miniPlay1", "miniPlay3", "miniPlay7"}) sceneimages::prefetch(game);
+}
 void prefetchActivity(int index) {
     if (index >= 0 && index < int(std::size(kActivityNames))) sceneimages::prefetch(kActivityNames[index]);
 }

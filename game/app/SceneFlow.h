@@ -48,6 +48,8 @@ void prefetchHome();
 void prefetchSelection();
 void prefetchLoading();
 void prefetchActivity(int index);  // 0..7; nothing outside
+void prefetchMiniStore();          // the mini-game selection and the video reward scene
+void prefetchMiniGames();          // mini-games 1, 3 and 7
 
 // Replaces the running scene with `next` through a fade (nothing for null).
 void replace(engine::Ptr<engine::Scene> next, double fadeSeconds);

@@ -41,14 +41,22 @@ TEST_F(ScenePrefetch, TheTableListsEveryFlowSceneWithTheFilesItMakesItsFirstFram
     for (const flow::NamedScene& s : flow::scenes()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(table.count(s.name));
-        // Made again from a cold cache (and the same draw of random pictures):
-        // exactly the listed files get decoded.
-        cache().clear();
-        director().reset();
-        engine::seedRandom(desktop::kRecordingSeed);
-        run(s.make());
-        frames(1);
-        EXPECT_EQ(cache().decodes().here, int(table[s.name].size()));
+        const auto& listed = table[s.name];
+        // Made again from a cold cache with the first and the last of the
+        // recorded draws: every file it decodes is listed.
+        for (long seed : {1L, desktop::kRecordingDraws}) {
+            cache().clear();
+            director().reset();
+            engine::seedRandom(seed);
+            std::vector<std::string> asked;
+            cache().recordNames(&asked);
+            run(s.make());
+            frames(1);
+            cache().recordNames(nullptr);
+            EXPECT_GT(cache().decodes().here, 0);
+            for (const auto& f : asked)
+                EXPECT_NE(std::find(listed.begin(), listed.end(), f), listed.end()) << f << " not listed";
+        }
     }
     // A few files every reader of the flow knows are there.
     auto has = [&](const char* scene, const char* file) {
