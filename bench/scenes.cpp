@@ -1,5 +1,6 @@
-// Per scene of the way into the activities (Home, Selection1, ProgressClassScene,
-// Play1..Play8), with the realistic pack when it is built (else the plain one):
+// Per scene of the game's flow (Home, Selection1, ProgressClassScene,
+// Play1..Play8, the video reward, the mini-game selection and the three
+// mini-games), with the realistic pack when it is built (else the plain one):
 //   creation: the scene made from a cold image cache (its files decoded on
 //     the spot, as before prefetching), with its files decoded ahead by the
 //     prefetch worker (as the game now does), and with a warm cache;
@@ -40,8 +41,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const char* const kScenes[] = {"Home",  "Selection1", "ProgressClassScene", "Play1", "Play2", "Play3",
-                               "Play4", "Play5",      "Play6",              "Play7", "Play8"};
+const char* const kScenes[] = {
+    "Home",  "Selection1", "ProgressClassScene", "Play1",         "Play2",     "Play3",     "Play4",     "Play5",
+    "Play6", "Play7",      "Play8",              "miniSelection", "Win_Coins", "miniPlay1", "miniPlay3", "miniPlay7"};
 constexpr int kFrameSeconds = 3;
 // Each creation run pays an untimed cache clear and decode, so their number is fixed.
 constexpr int kCreateRuns = 10;
