@@ -242,6 +242,10 @@ int App::runWindow(ScriptRunner* runner) {
     auto seconds = [freq](Uint64 from, Uint64 to) { return double(to - from) / freq; };
     // At most this much game time is caught up per frame after a stall.
     constexpr double kMaxCatchUp = 5 * kStep;
+    // Uploads ahead start only while this much of the frame is left (one
+    // upload of a full-screen picture can take a few milliseconds), and for
+    // at most so long a frame.
+    constexpr double kUploadMargin = 0.006, kMaxUploadAhead = 0.004;
     Uint64 last = SDL_GetPerformanceCounter();
     double acc = kStep;
     FrameStats stats;
@@ -264,6 +268,13 @@ int App::runWindow(ScriptRunner* runner) {
         if (gameEnded() || (runner && runner->state() != ScriptRunner::State::Running)) break;
         if (steps > 0 && !background_) {
             window_->draw();
+            // The frame's spare time goes to what comes next: pictures the
+            // worker has decoded enter the cache and get their textures, so
+            // the frame that first draws them uploads nothing. Counted in
+            // the frame's work.
+            engine::ImageCache::instance().adoptDecodedAhead();
+            const double spare = kStep - kUploadMargin - seconds(start, SDL_GetPerformanceCounter());
+            if (spare > 0) window_->uploadAhead(std::min(spare, kMaxUploadAhead));
             Uint64 end = SDL_GetPerformanceCounter();
             stats.add({seconds(start, end), seconds(stepsStart, stepsEnd), seconds(stepsEnd, end),
                        director().time(), FrameCounters::between(before, FrameCounters::now(*window_))});

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/media/AssetFile.h"
@@ -253,8 +254,29 @@ void ImageCache::prefetch(const std::string& file) {
     std::string path = assetPath(file);
     if (cache_.count(path)) return;
     if (!prefetch_) prefetch_ = std::make_unique<ImagePrefetch>();
+    prefetchedNames_.emplace(path, file);
     prefetch_->request(path);
 }
+
+int ImageCache::adoptDecodedAhead() {
+    if (!prefetch_) return 0;
+    int n = 0;
+    for (auto& [path, d] : prefetch_->takeFinished(kImageBudgetPixels - pixels_)) {
+        auto name = prefetchedNames_.find(path);
+        if (cache_.count(path) || name == prefetchedNames_.end()) {  // cannot happen: taken once
+            SDL_FreeSurface(static_cast<SDL_Surface*>(d.surface));
+            continue;
+        }
+        ++decodes_;
+        ++where_.ahead;
+        adopted_.push_back(keep(path, name->second, d.surface));
+        prefetchedNames_.erase(name);
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::weak_ptr<const Image>> ImageCache::takeAdopted() { return std::exchange(adopted_, {}); }
 
 int ImageCache::waitForPrefetch() {
     if (!prefetch_) return 0;
@@ -274,6 +296,7 @@ std::shared_ptr<const Image> ImageCache::get(const std::string& file) {
     const int64_t pixelsLeft = kImageBudgetPixels - pixels_;
     ImagePrefetch::How how = ImagePrefetch::How::DecodedHere;
     std::optional<DecodedFile> ahead = prefetch_ ? prefetch_->take(path, how) : std::nullopt;
+    prefetchedNames_.erase(path);
     DecodedFile d = ahead ? std::move(*ahead) : decodeImageFile(file.empty() ? "" : path, pixelsLeft);
     if (auto* s = static_cast<SDL_Surface*>(d.surface); s && int64_t(s->w) * s->h > pixelsLeft) {
         // The worker checks each picture's own limits; the budget of the whole
@@ -351,6 +374,8 @@ std::shared_ptr<const Image> ImageCache::decode(const std::string& name, const s
 
 void ImageCache::clear() {
     prefetch_.reset();
+    prefetchedNames_.clear();
+    adopted_.clear();
     cache_.clear();
     decodes_ = 0;
     pixels_ = 0;

@@ -86,6 +86,14 @@ public:
     // get(); the result, a failure too, only becomes visible through get(), so
     // nothing changes but where the decoding happens. Skips files in the cache.
     void prefetch(const std::string& file);
+    // Main thread. Puts the pictures the worker has finished into the cache
+    // now (as far as the budget allows), so they can get their textures in a
+    // frame's spare time before a scene asks for them; returns how many.
+    // Files that could not be decoded stay for get() to report.
+    int adoptDecodedAhead();
+    // Pictures adopted ahead and not yet handed out here, oldest first (a
+    // renderer makes their textures ahead); the list is emptied.
+    std::vector<std::weak_ptr<const Image>> takeAdopted();
     // Blocks until the prefetch worker has decoded everything asked for
     // (benchmarks and tests), and tells how many files it decoded in all.
     int waitForPrefetch();
@@ -118,6 +126,8 @@ private:
     Decodes where_;
     std::unique_ptr<ImagePrefetch> prefetch_;  // made by the first prefetch()
     std::vector<std::string>* recorded_ = nullptr;
+    std::unordered_map<std::string, std::string> prefetchedNames_;  // path -> file, asked ahead
+    std::vector<std::weak_ptr<const Image>> adopted_;
 };
 
 }  // namespace engine

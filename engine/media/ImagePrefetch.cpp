@@ -72,6 +72,30 @@ std::optional<DecodedFile> ImagePrefetch::take(const std::string& path, How& how
     return d;
 }
 
+std::vector<std::pair<std::string, DecodedFile>> ImagePrefetch::takeFinished(int64_t pixelsLeft) {
+    std::vector<std::pair<std::string, DecodedFile>> out;
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t kept = 0;
+    for (size_t i = 0; i < finishedOrder_.size(); ++i) {
+        const std::string& path = finishedOrder_[i];
+        auto it = done_.find(path);
+        if (it == done_.end()) continue;  // taken by take() meanwhile
+        auto* s = static_cast<SDL_Surface*>(it->second.surface);
+        const int64_t pixels = s ? int64_t(s->w) * s->h : 0;
+        if (!s || pixels > pixelsLeft) {
+            finishedOrder_[kept++] = path;  // left for take()
+            continue;
+        }
+        pixelsLeft -= pixels;
+        heldPixels_ -= pixels;
+        out.emplace_back(path, std::move(it->second));
+        done_.erase(it);
+        known_.erase(path);
+    }
+    finishedOrder_.resize(kept);
+    return out;
+}
+
 int ImagePrefetch::workerDecodes() {
     std::lock_guard<std::mutex> lock(mutex_);
     return workerDecodes_;
@@ -102,6 +126,7 @@ void ImagePrefetch::run() {
         lock.lock();
         if (auto* s = static_cast<SDL_Surface*>(d.surface)) heldPixels_ += int64_t(s->w) * s->h;
         done_.emplace(path, std::move(d));
+        finishedOrder_.push_back(path);
         ++workerDecodes_;
         current_.clear();
         changed_.notify_all();

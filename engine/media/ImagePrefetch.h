@@ -13,6 +13,8 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +54,11 @@ public:
     // or one the worker left undecoded because of its own budget.
     std::optional<DecodedFile> take(const std::string& path, How& how);
 
+    // Main thread. Takes finished decodes of pictures (not failures, which
+    // stay for take() and whoever reports them) in the order they were
+    // requested, as long as their pixels together fit in `pixelsLeft`.
+    std::vector<std::pair<std::string, DecodedFile>> takeFinished(int64_t pixelsLeft);
+
     // Files the worker decoded so far.
     int workerDecodes();
     // Main thread. Blocks until the worker has decoded everything queued
@@ -64,6 +71,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> queue_;                     // requested, not started
+    std::vector<std::string> finishedOrder_;            // done_'s paths in the order finished
     std::string current_;                               // the file the worker is on; empty when idle
     std::unordered_map<std::string, DecodedFile> done_; // finished, not taken
     std::unordered_set<std::string> known_;             // every path requested and not taken

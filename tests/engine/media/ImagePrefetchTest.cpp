@@ -11,6 +11,7 @@
 #include "MediaFixture.h"
 #include "engine/media/Image.h"
 #include "engine/media/ImagePrefetch.h"
+#include "engine/media/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/Emulation.h"
 
@@ -215,6 +216,90 @@ TEST_F(ImagePrefetchTest, RecordedNamesAreEveryNameAskedForOnceInOrder) {
     cache.recordNames(nullptr);
     cache.get("r3_after.png");
     EXPECT_EQ(names, (std::vector<std::string>{"r2_absent.png", "r1.png"}));
+}
+
+// Finished decodes adopted into the cache ahead of use are the pictures a
+// get() would give, counted once; files that failed stay for get() to report.
+TEST_F(ImagePrefetchTest, AdoptedAheadPicturesAreServedAndFailuresStillReportedByGet) {
+    writeAll();
+    writeBytes("p1_text.png", "this is not an image\n");
+    auto& cache = ImageCache::instance();
+    for (const auto& f : kFiles) cache.prefetch(f);
+    cache.prefetch("p1_text.png");
+    cache.prefetch("p1_absent.png");
+    cache.waitForPrefetch();
+    EXPECT_EQ(cache.adoptDecodedAhead(), int(kFiles.size()));
+    EXPECT_EQ(cache.adoptDecodedAhead(), 0);  // each once
+    EXPECT_TRUE(h.logLines().empty());
+    EXPECT_TRUE(engine::MissingAssets::instance().names().empty());
+    const std::vector<std::weak_ptr<const engine::Image>> adopted = cache.takeAdopted();
+    ASSERT_EQ(adopted.size(), kFiles.size());
+    for (size_t i = 0; i < kFiles.size(); ++i) {
+        auto img = cache.get(kFiles[i]);
+        ASSERT_TRUE(img) << kFiles[i];
+        EXPECT_EQ(img, adopted[i].lock()) << kFiles[i];
+        EXPECT_EQ(img->name, kFiles[i]);
+    }
+    EXPECT_FALSE(cache.get("p1_text.png"));
+    EXPECT_FALSE(cache.get("p1_absent.png"));
+    EXPECT_EQ(engine::MissingAssets::instance().names(), (std::vector<std::string>{"p1_text.png", "p1_absent.png"}));
+    EXPECT_EQ(h.logLines().size(), 2u);
+    EXPECT_EQ(cache.decodes().here, 0);
+    EXPECT_EQ(cache.decodes().ahead, int(kFiles.size()));
+    EXPECT_EQ(cache.decodeCount(), int(kFiles.size()));
+}
+
+// Adopting ahead respects the budget of all pictures: what does not fit is
+// left for get(), which refuses it with the usual line.
+TEST_F(ImagePrefetchTest, AdoptingAheadStopsAtTheBudget) {
+    const int side = 4096;  // 16 M pixels: four fill the budget
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(big, nullptr, SDL_MapRGBA(big->format, 9, 8, 7, 255));
+    ASSERT_EQ(IMG_SavePNG(big, path("big.png").c_str()), 0);
+    SDL_FreeSurface(big);
+    const std::string png = readBytes("big.png");
+    writeSolid("small.png", 2, 2);
+    auto& cache = ImageCache::instance();
+    ASSERT_TRUE(cache.get("small.png"));
+    for (int i = 0; i < 4; ++i) {
+        writeBytes("big" + std::to_string(i) + ".png", png);
+        cache.prefetch("big" + std::to_string(i) + ".png");
+    }
+    cache.waitForPrefetch();
+    EXPECT_EQ(cache.adoptDecodedAhead(), 3);
+    EXPECT_EQ(cache.pixels(), 4 + 3 * int64_t(side) * side);
+    h.log().clear();
+    EXPECT_FALSE(cache.get("big3.png"));
+    ASSERT_EQ(h.logLines().size(), 1u);
+    EXPECT_NE(h.logLines()[0].find("would pass the budget"), std::string::npos) << h.logLines()[0];
+}
+
+// A renderer makes the textures of adopted pictures in the time it is given,
+// oldest first, and a picture drawn afterwards uploads nothing.
+TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
+    std::unique_ptr<engine::Renderer> r(engine::Renderer::createHeadless());
+    ASSERT_TRUE(r);
+    auto& cache = ImageCache::instance();
+    for (int i = 0; i < 3; ++i) {
+        writeSolid("u" + std::to_string(i) + ".png", 30 + i, 20);
+        cache.prefetch("u" + std::to_string(i) + ".png");
+    }
+    cache.waitForPrefetch();
+    ASSERT_EQ(cache.adoptDecodedAhead(), 3);
+    EXPECT_EQ(r->uploadAhead(0), 0);  // no time: all kept for later
+    EXPECT_EQ(r->texturesMade(), 0);
+    {
+        auto root = engine::Node::create();
+        auto s = engine::Sprite::create("u1.png");
+        root->addChild(s);
+        cache.clear();  // u0 and u2 go before their upload; the sprite holds u1
+        EXPECT_EQ(r->uploadAhead(1.0), 1);
+        EXPECT_TRUE(s->image()->texture);
+        r->drawTree(*root);
+        EXPECT_EQ(r->texturesMade(), 1);
+        EXPECT_EQ(r->uploadAhead(1.0), 0);
+        r.reset();  // the renderer's textures go before their pictures
+    }
 }
 
 // What the worker has decoded and nobody has taken stays within the budget
