@@ -47,5 +47,5 @@ end=$(date +%s.%N)
 for n in $activities; do
   grep -q "\"class\":\"Play$n\"" "$tmp/open$n.json" || echo "note: activity $n was not open when expected" >&2
 done
-grep '^game: .*frames;\|^game: slow frame' "$tmp/err" | sed 's/^game: /window (Xvfb): /'
+grep '^game: .*frames;\|^game: .*slow frame' "$tmp/err" | sed 's/^game: /window (Xvfb): /'
 awk -v s="$start" -v e="$end" 'BEGIN { printf "window (Xvfb): the tour took %.1f s wall\n", e - s }'

@@ -13,6 +13,7 @@
 #include "desktop/GameWindow.h"
 #include "desktop/autoplay/Autoplay.h"
 #include "desktop/LoggingAudio.h"
+#include "desktop/SceneImageRecorder.h"
 #include "desktop/SceneDump.h"
 #include "desktop/SilentAudio.h"
 #include "engine/core/Random.h"
@@ -28,6 +29,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeStart.h"
 #include "game/app/ProcessExit.h"
+#include "game/app/SceneImages.h"
 #include "game/bridge/Bridge.h"
 
 namespace desktop {
@@ -39,14 +41,17 @@ engine::Director& director() { return engine::Director::instance(); }
 struct FrameCounters {
     engine::Scene* running = nullptr;
     size_t scenes = 0;
-    int decodes = 0;
+    engine::ImageCache::Decodes decodes;
     int textures = 0;
+    int settingsWrites = 0;
 
     static FrameCounters now(const GameWindow& window) {
         return {director().runningScene(), director().sceneStack().size(),
-                engine::ImageCache::instance().decodeCount(), window.texturesMade()};
+                engine::ImageCache::instance().decodes(), window.texturesMade(),
+                engine::Settings::instance().diskWrites()};
     }
-    // E.g. "Home made, 12 images decoded, 15 textures made".
+    // E.g. "Home made, 12 images decoded here, 3 taken from the prefetch (1 waited for), 15 textures
+    // made, 1 settings writes".
     static std::string between(const FrameCounters& a, const FrameCounters& b) {
         std::vector<std::string> parts;
         if (b.running && (b.running != a.running || b.scenes != a.scenes)) {
@@ -56,8 +61,13 @@ struct FrameCounters {
         auto count = [&](int n, const char* what) {
             if (n > 0) parts.push_back(std::to_string(n) + " " + what);
         };
-        count(b.decodes - a.decodes, "images decoded");
+        count(b.decodes.here - a.decodes.here, "images decoded here");
+        int ahead = b.decodes.ahead - a.decodes.ahead, waited = b.decodes.waited - a.decodes.waited;
+        if (ahead > 0)
+            parts.push_back(std::to_string(ahead) + " taken from the prefetch" +
+                            (waited > 0 ? " (" + std::to_string(waited) + " waited for)" : ""));
         count(b.textures - a.textures, "textures made");
+        count(b.settingsWrites - a.settingsWrites, "settings writes");  // each one durable on disk
         std::string out;
         for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
         return out;
@@ -112,7 +122,7 @@ std::string App::setUp() {
     // Messages are echoed in window mode; standard output carries the
     // script's answers when commands come from standard input.
     std::ostream* echo = nullptr;
-    if (!options_.headless) echo = options_.script == "-" ? &std::cerr : &std::cout;
+    if (windowed()) echo = options_.script == "-" ? &std::cerr : &std::cout;
     host_ = std::make_unique<HostStandIn>(options_.video, hostLog_.is_open() ? &hostLog_ : nullptr,
                                           echo);
     setHost(host_.get());
@@ -121,16 +131,30 @@ std::string App::setUp() {
         exitStatus_ = status;
     });
 
+    if (options_.sceneImages != "none" && !options_.sceneImages.empty()) {
+        std::string text;
+        switch (engine::readRegularFile(options_.sceneImages, sceneimages::kMaxBytes, text)) {
+        case engine::FileRead::Ok: break;
+        case engine::FileRead::TooLarge:
+            return "scene image table '" + options_.sceneImages + "': over " +
+                   std::to_string(sceneimages::kMaxBytes) + " bytes";
+        default: return "cannot read scene image table '" + options_.sceneImages + "'";
+        }
+        sceneimages::Table table;
+        if (std::string e = sceneimages::parse(text, table); !e.empty())
+            return "scene image table '" + options_.sceneImages + "': " + e;
+        sceneimages::setTable(std::move(table));
+    }
     if (options_.seed) engine::seedRandom(*options_.seed);
     engine::setAssetRoot(options_.assets);
     engine::Settings::instance().open(options_.settings);
 
-    if (!options_.headless) {
+    if (windowed()) {
         window_ = std::make_unique<GameWindow>();
         if (std::string e = window_->open(); !e.empty()) return e;
     }
     std::unique_ptr<engine::Audio> audio;
-    if (!options_.headless) {
+    if (windowed()) {
         audio = engine::MixerAudio::open();
         if (!audio) std::cerr << "game: no audio device; playing without sound\n";
     }
@@ -155,6 +179,7 @@ void App::tearDown() {
     }
     director().reset();
     bridge::clearCallbacks();
+    sceneimages::setTable({});
     offscreen_.reset();
     engine::setAudio(nullptr);
     window_.reset();
@@ -169,6 +194,11 @@ int App::run() {
     if (std::string e = setUp(); !e.empty()) {
         std::cerr << "game: " << e << '\n';
         return 2;
+    }
+    if (!options_.recordSceneImages.empty()) {
+        int status = recordTable();
+        tearDown();
+        return status;
     }
     std::unique_ptr<ScriptRunner> runner;
     if (source_) {
@@ -185,6 +215,19 @@ int App::run() {
     return status;
 }
 
+int App::recordTable() {
+    sceneimages::Table table;
+    std::string e = recordSceneImages(table);
+    if (e.empty()) {
+        std::ofstream out(options_.recordSceneImages, std::ios::trunc);
+        out << sceneimages::format(table);
+        if (!out) e = "cannot write scene image table '" + options_.recordSceneImages + "'";
+    }
+    if (e.empty()) return 0;
+    std::cerr << "game: " << e << '\n';
+    return 2;
+}
+
 int App::runHeadless(ScriptRunner* runner) {
     while (!gameEnded()) {
         if (runner->beforeFrame(true) != ScriptRunner::State::Running) break;
@@ -199,6 +242,10 @@ int App::runWindow(ScriptRunner* runner) {
     auto seconds = [freq](Uint64 from, Uint64 to) { return double(to - from) / freq; };
     // At most this much game time is caught up per frame after a stall.
     constexpr double kMaxCatchUp = 5 * kStep;
+    // Uploads ahead start only while this much of the frame is left (one
+    // upload of a full-screen picture can take a few milliseconds), and for
+    // at most so long a frame.
+    constexpr double kUploadMargin = 0.006, kMaxUploadAhead = 0.004;
     Uint64 last = SDL_GetPerformanceCounter();
     double acc = kStep;
     FrameStats stats;
@@ -221,6 +268,13 @@ int App::runWindow(ScriptRunner* runner) {
         if (gameEnded() || (runner && runner->state() != ScriptRunner::State::Running)) break;
         if (steps > 0 && !background_) {
             window_->draw();
+            // The frame's spare time goes to what comes next: pictures the
+            // worker has decoded enter the cache and get their textures, so
+            // the frame that first draws them uploads nothing. Counted in
+            // the frame's work.
+            engine::ImageCache::instance().adoptDecodedAhead();
+            const double spare = kStep - kUploadMargin - seconds(start, SDL_GetPerformanceCounter());
+            if (spare > 0) window_->uploadAhead(std::min(spare, kMaxUploadAhead));
             Uint64 end = SDL_GetPerformanceCounter();
             stats.add({seconds(start, end), seconds(stepsStart, stepsEnd), seconds(stepsEnd, end),
                        director().time(), FrameCounters::between(before, FrameCounters::now(*window_))});

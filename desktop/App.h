@@ -52,6 +52,8 @@ private:
     std::string setUp();  // error text or ""
     int runHeadless(ScriptRunner* runner);
     int runWindow(ScriptRunner* runner);
+    int recordTable();  // --record-scene-images
+    bool windowed() const { return !options_.headless && options_.recordSceneImages.empty(); }
     void tearDown();
 
     Options options_;

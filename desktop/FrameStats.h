@@ -3,7 +3,8 @@
 // the wait for the next frame), summed up at exit: mean, 95th and 99th
 // percentile, max, and every frame over the budget of 16.7 ms named by its
 // game time and what happened in it (a scene made, images decoded, textures
-// made); slow frames in a row with nothing named are summed up in one line.
+// made, settings written); slow frames in a row with nothing named are summed
+// up in one line.
 #include <string>
 #include <vector>
 

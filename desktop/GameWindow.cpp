@@ -205,4 +205,6 @@ bool GameWindow::savePNG(const std::string& path) { return renderer_->savePNG(pa
 
 int GameWindow::texturesMade() const { return renderer_->texturesMade(); }
 
+void GameWindow::uploadAhead(double seconds) { renderer_->uploadAhead(seconds); }
+
 }  // namespace desktop

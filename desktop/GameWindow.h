@@ -31,6 +31,8 @@ public:
     void draw();
     bool savePNG(const std::string& path);
     int texturesMade() const;
+    // Textures of pictures decoded ahead, made in `seconds` of spare time.
+    void uploadAhead(double seconds);
 
     void showAdvert(int slot);
     bool advertShown() const { return advertFrames_ > 0; }

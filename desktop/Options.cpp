@@ -145,6 +145,12 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                           value + "'";
                 return r;
             }
+        } else if (arg == "--scene-images") {
+            if (!takeValue("a file (or none)")) return r;
+            o.sceneImages = value;
+        } else if (arg == "--record-scene-images") {
+            if (!takeValue("a file")) return r;
+            o.recordSceneImages = value;
         } else if (arg.rfind("-", 0) == 0) {
             r.error = "unknown option '" + arg + "' (see --help)";
             return r;
@@ -159,6 +165,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
 std::string defaultAssetDir(const std::string& exePath) {
     fs::path exe(exePath);
     return (exe.parent_path().parent_path() / "assets" / "pack").lexically_normal().string();
+}
+
+std::string defaultSceneImages(const std::string& exePath) {
+    fs::path exe(exePath);
+    return (exe.parent_path().parent_path() / "assets" / "scene-images.txt").lexically_normal().string();
 }
 
 std::string resolveOptions(Options& o, const std::string& exePath,
@@ -189,8 +200,22 @@ std::string resolveOptions(Options& o, const std::string& exePath,
         ::close(fd);
     }
     if (o.autoplay && !o.script.empty()) return "--autoplay and --script cannot be used together";
-    if (o.headless && o.script.empty() && !o.autoplay)
+    if (o.headless && o.script.empty() && !o.autoplay && o.recordSceneImages.empty())
         return "--headless needs --script FILE (without one there is nothing to do)";
+    if (!o.recordSceneImages.empty()) {
+        if (!o.script.empty() || o.autoplay) return "--record-scene-images runs no script";
+        if (auto e = checkWritable("scene image table", o.recordSceneImages); !e.empty()) return e;
+        o.sceneImages = "none";  // recorded from scratch, nothing decoded ahead
+    }
+    if (o.sceneImages.empty()) {
+        // The build's table when there is one; without it nothing is decoded ahead.
+        std::string d = defaultSceneImages(exePath);
+        o.sceneImages = fs::is_regular_file(d, ec) ? d : "none";
+    } else if (o.sceneImages != "none") {
+        int fd = engine::openRegularFile(o.sceneImages);
+        if (fd < 0) return "cannot read scene image table '" + o.sceneImages + "'";
+        ::close(fd);
+    }
 
     if (!o.shots.empty()) {
         if (fs::exists(o.shots, ec) && !fs::is_directory(o.shots, ec))
@@ -238,6 +263,10 @@ std::string usage() {
            "  --seed N            seed the random numbers\n"
            "  --video MODE        the host's answer to a video request: granted (default),\n"
            "                      declined, no-video, offline or silent (no answer)\n"
+           "  --scene-images FILE the image files each scene loads, decoded ahead (default:\n"
+           "                      the build's assets/scene-images.txt; none: no prefetching)\n"
+           "  --record-scene-images FILE\n"
+           "                      make every scene once, write that table to FILE and end\n"
            "  --help              this text\n"
            "script commands (one a line, # starts a comment, points in design units):\n"
            "  wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S\n"

@@ -22,6 +22,11 @@ struct Options {
     bool autoplay = false;  // the autoplay drives the game (instead of a script)
     int autoplayLoops = 1;
     VideoMode video = VideoMode::Granted;
+    // The scene image table (files decoded ahead per scene); empty until
+    // resolved to the build's table, "none" for no prefetching.
+    std::string sceneImages;
+    // Record the scene image table into this file and end (no window, no script).
+    std::string recordSceneImages;
 };
 
 struct OptionsResult {
@@ -43,6 +48,8 @@ std::string resolveOptions(Options& options, const std::string& exePath,
 
 // The asset pack next to the program: <exe dir>/../assets/pack.
 std::string defaultAssetDir(const std::string& exePath);
+// The scene image table the build records: <exe dir>/../assets/scene-images.txt.
+std::string defaultSceneImages(const std::string& exePath);
 
 std::string usage();
 const char* videoModeName(VideoMode m);

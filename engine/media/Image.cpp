@@ -7,9 +7,11 @@
 #include <climits>
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/media/AssetFile.h"
+#include "engine/media/ImagePrefetch.h"
 
 namespace engine {
 
@@ -67,28 +69,38 @@ bool readJpegSize(SDL_RWops* rw, ImageHeader& out, std::string& error) {
     return false;
 }
 
+std::string sizeText(int64_t width, int64_t height) {
+    char size[64];
+    std::snprintf(size, sizeof size, "%lld x %lld pixels", (long long)width, (long long)height);
+    return size;
+}
+
+std::string overBudget(int64_t width, int64_t height) {
+    return sizeText(width, height) + " would pass the budget of " + std::to_string(kImageBudgetPixels) +
+           " decoded pixels for all pictures";
+}
+
 // Decodes a file whose header fits the limits, with the decoder of the format
 // the header names; `pixelsLeft`: what the cache's budget still allows.
-SDL_Surface* decodeWithin(SDL_RWops* rw, int64_t pixelsLeft, std::string& error) {
+SDL_Surface* decodeWithin(SDL_RWops* rw, int64_t pixelsLeft, std::string& error, bool* overBudgetOut = nullptr) {
     ImageHeader h;
     if (!readImageHeader(rw, h, error)) return nullptr;
-    char size[64];
-    std::snprintf(size, sizeof size, "%lld x %lld pixels", (long long)h.width, (long long)h.height);
+    const std::string size = sizeText(h.width, h.height);
     if (h.width <= 0 || h.height <= 0) {
-        error = std::string("a picture of ") + size;
+        error = "a picture of " + size;
         return nullptr;
     }
     if (h.width > kMaxImageSide || h.height > kMaxImageSide) {
-        error = std::string(size) + " is over the limit of " + std::to_string(kMaxImageSide) + " on a side";
+        error = size + " is over the limit of " + std::to_string(kMaxImageSide) + " on a side";
         return nullptr;
     }
     if (h.width * h.height > kMaxImagePixels) {
-        error = std::string(size) + " is over the limit of " + std::to_string(kMaxImagePixels) + " in one picture";
+        error = size + " is over the limit of " + std::to_string(kMaxImagePixels) + " in one picture";
         return nullptr;
     }
     if (h.width * h.height > pixelsLeft) {
-        error = std::string(size) + " would pass the budget of " + std::to_string(kImageBudgetPixels) +
-                " decoded pixels for all pictures";
+        if (overBudgetOut) *overBudgetOut = true;
+        error = overBudget(h.width, h.height);
         return nullptr;
     }
     SDL_Surface* s = nullptr;
@@ -103,7 +115,7 @@ SDL_Surface* decodeWithin(SDL_RWops* rw, int64_t pixelsLeft, std::string& error)
     }
     if (s->w != h.width || s->h != h.height) {
         SDL_FreeSurface(s);
-        error = std::string("the picture is not the ") + size + " its header says";
+        error = "the picture is not the " + size + " its header says";
         return nullptr;
     }
     s = static_cast<SDL_Surface*>(toRGBA(s));
@@ -112,6 +124,18 @@ SDL_Surface* decodeWithin(SDL_RWops* rw, int64_t pixelsLeft, std::string& error)
 }
 
 }  // namespace
+
+DecodedFile decodeImageFile(const std::string& path, int64_t pixelsLeft) {
+    DecodedFile out;
+    SDL_RWops* rw = path.empty() ? nullptr : openAssetReader(path);
+    if (!rw) {
+        out.missing = true;
+        return out;
+    }
+    out.surface = decodeWithin(rw, pixelsLeft, out.error, &out.overBudget);
+    SDL_RWclose(rw);
+    return out;
+}
 
 bool readImageHeader(SDL_RWops* rw, ImageHeader& out, std::string& error) {
     out = ImageHeader{};
@@ -222,24 +246,79 @@ ImageCache& ImageCache::instance() {
     return c;
 }
 
+ImageCache::ImageCache() = default;
+ImageCache::~ImageCache() = default;
+
+void ImageCache::prefetch(const std::string& file) {
+    if (file.empty()) return;
+    std::string path = assetPath(file);
+    if (cache_.count(path)) return;
+    if (!prefetch_) prefetch_ = std::make_unique<ImagePrefetch>();
+    prefetchedNames_.emplace(path, file);
+    prefetch_->request(path);
+}
+
+int ImageCache::adoptDecodedAhead() {
+    if (!prefetch_) return 0;
+    int n = 0;
+    for (auto& [path, d] : prefetch_->takeFinished(kImageBudgetPixels - pixels_)) {
+        auto name = prefetchedNames_.find(path);
+        if (cache_.count(path) || name == prefetchedNames_.end()) {  // cannot happen: taken once
+            SDL_FreeSurface(static_cast<SDL_Surface*>(d.surface));
+            continue;
+        }
+        ++decodes_;
+        ++where_.ahead;
+        adopted_.push_back(keep(path, name->second, d.surface));
+        prefetchedNames_.erase(name);
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::weak_ptr<const Image>> ImageCache::takeAdopted() { return std::exchange(adopted_, {}); }
+
+int ImageCache::waitForPrefetch() {
+    if (!prefetch_) return 0;
+    prefetch_->waitUntilIdle();
+    return prefetch_->workerDecodes();
+}
+
 std::shared_ptr<const Image> ImageCache::get(const std::string& file) {
+    if (recorded_ && std::find(recorded_->begin(), recorded_->end(), file) == recorded_->end())
+        recorded_->push_back(file);
     // Keyed by full path, so a changed asset root never serves another folder's file.
     std::string path = assetPath(file);
     auto it = cache_.find(path);
     if (it != cache_.end()) return it->second;
 
+    // Decoded ahead by the prefetch worker, or here and now.
+    const int64_t pixelsLeft = kImageBudgetPixels - pixels_;
+    ImagePrefetch::How how = ImagePrefetch::How::DecodedHere;
+    std::optional<DecodedFile> ahead = prefetch_ ? prefetch_->take(path, how) : std::nullopt;
+    prefetchedNames_.erase(path);
+    DecodedFile d = ahead ? std::move(*ahead) : decodeImageFile(file.empty() ? "" : path, pixelsLeft);
+    if (auto* s = static_cast<SDL_Surface*>(d.surface); s && int64_t(s->w) * s->h > pixelsLeft) {
+        // The worker checks each picture's own limits; the budget of the whole
+        // cache is only known here.
+        d.error = overBudget(s->w, s->h);
+        SDL_FreeSurface(s);
+        d.surface = nullptr;
+    }
+    if (d.surface) {
+        if (how == ImagePrefetch::How::DecodedHere) ++where_.here;
+        else ++where_.ahead, where_.waited += how == ImagePrefetch::How::Waited;
+    }
+
     std::shared_ptr<const Image> result;
-    SDL_RWops* rw = file.empty() ? nullptr : openAssetReader(path);
-    if (!rw) {
+    if (d.missing) {
         if (MissingAssets::instance().report("image", file))
             log("missing image: %s", file.c_str());
     } else {
-        std::string error;
-        SDL_Surface* s = decodeWithin(rw, kImageBudgetPixels - pixels_, error);
-        SDL_RWclose(rw);
+        SDL_Surface* s = static_cast<SDL_Surface*>(d.surface);
         if (!s) {
             if (MissingAssets::instance().report("image", file))
-                log("cannot use image %s: %s", file.c_str(), error.c_str());
+                log("cannot use image %s: %s", file.c_str(), d.error.c_str());
         } else {
             ++decodes_;
             result = keep(path, file, s);
@@ -294,9 +373,13 @@ std::shared_ptr<const Image> ImageCache::decode(const std::string& name, const s
 }
 
 void ImageCache::clear() {
+    prefetch_.reset();
+    prefetchedNames_.clear();
+    adopted_.clear();
     cache_.clear();
     decodes_ = 0;
     pixels_ = 0;
+    where_ = {};
 }
 
 }  // namespace engine

@@ -71,28 +71,63 @@ void setAssetRoot(const std::string& dir);
 const std::string& assetRoot();
 std::string assetPath(const std::string& name);
 
+class ImagePrefetch;
+
 class ImageCache {
 public:
     static ImageCache& instance();
+    ~ImageCache();
     // Null (and one log line, one missing-asset entry) when the file is
-    // missing or cannot be decoded.
+    // missing or cannot be decoded. A file asked for ahead by prefetch() is
+    // taken from the worker instead of decoded here (see ImagePrefetch::take);
+    // either way the same limits apply and the same reports are made here.
     std::shared_ptr<const Image> get(const std::string& file);
+    // Main thread. Has a worker thread decode the file ahead of its first
+    // get(); the result, a failure too, only becomes visible through get(), so
+    // nothing changes but where the decoding happens. Skips files in the cache.
+    void prefetch(const std::string& file);
+    // Main thread. Puts the pictures the worker has finished into the cache
+    // now (as far as the budget allows), so they can get their textures in a
+    // frame's spare time before a scene asks for them; returns how many.
+    // Files that could not be decoded stay for get() to report.
+    int adoptDecodedAhead();
+    // Pictures adopted ahead and not yet handed out here, oldest first (a
+    // renderer makes their textures ahead); the list is emptied.
+    std::vector<std::weak_ptr<const Image>> takeAdopted();
+    // Blocks until the prefetch worker has decoded everything asked for
+    // (benchmarks and tests), and tells how many files it decoded in all.
+    int waitForPrefetch();
+    // While a list is set, every name asked of get() is added to it once.
+    void recordNames(std::vector<std::string>* names) { recorded_ = names; }
     // Adopts an already decoded surface under a name.
     std::shared_ptr<const Image> adopt(const std::string& name, void* surface);
     // Decodes image file bytes under a name (embedded particle textures)
     // within the limits; null with the reason in `error` otherwise.
     std::shared_ptr<const Image> decode(const std::string& name, const std::string& bytes, std::string& error);
     int decodeCount() const { return decodes_; }
+    // Where the files get() took were decoded: here on the calling thread, or
+    // ahead on the worker (`waited`: of those, the ones get() waited for).
+    struct Decodes {
+        int here = 0, ahead = 0, waited = 0;
+    };
+    Decodes decodes() const { return where_; }
     // Decoded pixels the cache holds, counted against kImageBudgetPixels.
     int64_t pixels() const { return pixels_; }
-    // Forgets every entry (also remembered failures) and resets the decode count.
+    // Forgets every entry (also remembered failures) and resets the decode
+    // count; stops the prefetch worker and drops what it decoded.
     void clear();
 
 private:
+    ImageCache();
     std::shared_ptr<const Image> keep(const std::string& key, const std::string& name, void* surface);
     std::unordered_map<std::string, std::shared_ptr<const Image>> cache_;
     int decodes_ = 0;
     int64_t pixels_ = 0;
+    Decodes where_;
+    std::unique_ptr<ImagePrefetch> prefetch_;  // made by the first prefetch()
+    std::vector<std::string>* recorded_ = nullptr;
+    std::unordered_map<std::string, std::string> prefetchedNames_;  // path -> file, asked ahead
+    std::vector<std::weak_ptr<const Image>> adopted_;
 };
 
 }  // namespace engine

@@ -149,6 +149,23 @@ void* Renderer::textureFor(const Image& image) {
     return t;
 }
 
+int Renderer::uploadAhead(double seconds) {
+    std::vector<std::weak_ptr<const Image>> fresh = ImageCache::instance().takeAdopted();
+    uploads_.insert(uploads_.end(), fresh.begin(), fresh.end());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    int made = 0;
+    size_t i = 0;
+    for (; i < uploads_.size(); ++i) {
+        if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
+        std::shared_ptr<const Image> image = uploads_[i].lock();
+        if (!image || (image->texture && image->textureOwner == this)) continue;  // gone, or drawn meanwhile
+        if (textureFor(*image)) ++made;
+    }
+    uploads_.erase(uploads_.begin(), uploads_.begin() + std::ptrdiff_t(i));
+    return made;
+}
+
 void Renderer::drawImage(const Image& image, const Rect& src, const Transform& world, Size size,
                          Color3 tint, float opacity, bool flipX, bool flipY, Blend blend) {
     Uint8 alpha = toByte(opacity);

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the director's scenes with SDL2 into a window or an off-screen target.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Canvas.h"
 
@@ -28,6 +30,11 @@ public:
     void* sdlRenderer() const { return renderer_; }
     // Textures made from image surfaces so far (each one an upload).
     int texturesMade() const { return texturesMade_; }
+    // Makes the textures of pictures the cache took from the prefetch worker
+    // ahead of use (ImageCache::takeAdopted), oldest first, while `seconds`
+    // of a frame's spare time last; the rest wait for the next call. A
+    // picture's first drawing then uploads nothing. Returns how many it made.
+    int uploadAhead(double seconds);
 
 private:
     Renderer() = default;
@@ -40,6 +47,7 @@ private:
     void* renderer_ = nullptr;
     void* surface_ = nullptr;
     int texturesMade_ = 0;
+    std::vector<std::weak_ptr<const Image>> uploads_;  // adopted, texture not made yet
 };
 
 }  // namespace engine

@@ -172,6 +172,8 @@ void ItemStore::buyCoin(MenuItem* sender) {
     if (cost == 100 || cost == 250) audio().playEffect(kErrorSound);
     MyClass::miniGameBtn(storePopup, buyPopup);
     frame_.touchLocked = true;
+    // What the mini-store leads to is decoded ahead while it is on show.
+    flow::prefetchMiniStore();
 }
 
 void ItemStore::playMiniStore(MenuItem* sender) {

@@ -11,6 +11,7 @@
 #include "game/activities/Play5.h"
 #include "game/activities/Play7.h"
 #include "game/activities/Play8.h"
+#include "game/app/SceneImages.h"
 #include "game/menus/Home.h"
 #include "game/menus/ProgressClassScene.h"
 #include "game/menus/Selection1.h"
@@ -28,7 +29,37 @@ constexpr Factory kActivities[] = {
     &Play1::createScene, &Play2::createScene, &Play3::createScene, &Play4::createScene,
     &Play5::createScene, &Play6::createScene, &Play7::createScene, &Play8::createScene,
 };
+constexpr const char* kActivityNames[] = {"Play1", "Play2", "Play3", "Play4", "Play5", "Play6", "Play7", "Play8"};
+static_assert(std::size(kActivityNames) == std::size(kActivities));
+
+template <int N>
+engine::Ptr<engine::Scene> mini() { return miniGame(N); }
 }  // namespace
+
+const std::vector<NamedScene>& scenes() {
+    static const auto* table = new std::vector<NamedScene>([] {
+        std::vector<NamedScene> v = {{"Home", &home}, {"Selection1", &selection}, {"ProgressClassScene", &loading}};
+        for (size_t i = 0; i < std::size(kActivities); ++i) v.push_back({kActivityNames[i], kActivities[i]});
+        v.insert(v.end(), {{"miniSelection", &miniSelection}, {"Win_Coins", &videoReward},
+                           {"miniPlay1", &mini<1>}, {"miniPlay3", &mini<3>}, {"miniPlay7", &mini<7>}});
+        return v;
+    }());
+    return *table;
+}
+
+void prefetchHome() { sceneimages::prefetch("Home"); }
+void prefetchSelection() { sceneimages::prefetch("Selection1"); }
+void prefetchLoading() { sceneimages::prefetch("ProgressClassScene"); }
+void prefetchMiniStore() {
+    sceneimages::prefetch("miniSelection");
+    sceneimages::prefetch("Win_Coins");
+}
+void prefetchMiniGames() {
+    for (const char* game : {"miniPlay1", "miniPlay3", "miniPlay7"}) sceneimages::prefetch(game);
+}
+void prefetchActivity(int index) {
+    if (index >= 0 && index < int(std::size(kActivityNames))) sceneimages::prefetch(kActivityNames[index]);
+}
 
 engine::Ptr<engine::Scene> home() { return Home::createScene(); }
 engine::Ptr<engine::Scene> selection() { return Selection1::createScene(); }

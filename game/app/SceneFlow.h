@@ -13,6 +13,8 @@
 //   mini-game selection (a game)       -> mini-game 1, 3 or 7   1.0 s
 //   mini-game (home, done)             -> a fresh mini-game selection   1.0 s
 //   video reward (verdict, close)      -> popped back to the activity
+#include <vector>
+
 #include "engine/scene/Layer.h"
 
 namespace flow {
@@ -31,6 +33,23 @@ engine::Ptr<engine::Scene> miniSelection();
 engine::Ptr<engine::Scene> videoReward();
 // Mini-game 1, 3 or 7; null for any other number.
 engine::Ptr<engine::Scene> miniGame(int number);
+
+// Every scene the flow makes, by the class name its layer reports; the
+// recorder of the scene image table makes each one.
+struct NamedScene {
+    const char* name;
+    engine::Ptr<engine::Scene> (*make)();
+};
+const std::vector<NamedScene>& scenes();
+
+// Have the files of the scene the running one leads to decoded ahead (see
+// game/app/SceneImages.h); nothing changes but where decoding happens.
+void prefetchHome();
+void prefetchSelection();
+void prefetchLoading();
+void prefetchActivity(int index);  // 0..7; nothing outside
+void prefetchMiniStore();          // the mini-game selection and the video reward scene
+void prefetchMiniGames();          // mini-games 1, 3 and 7
 
 // Replaces the running scene with `next` through a fade (nothing for null).
 void replace(engine::Ptr<engine::Scene> next, double fadeSeconds);

@@ -19,6 +19,8 @@ bool SplashScene::init() {
 
     // The hold is a move onto the spot the image already has, so it runs on
     // the frame loop and stops with it while the app is in the background.
+    // Home's pictures are decoded ahead while the splash holds.
+    flow::prefetchHome();
     splash->runAction(engine::sequence({
         engine::moveTo(kHoldSeconds, centerPos),
         engine::callFunc([] { flow::replace(flow::home(), flow::kAfterSplash); }),

@@ -102,6 +102,8 @@ bool Home::init() {
     mainMenu->setPosition(0, 0);
     addChild(mainMenu, kMainMenuZ);
     pendingItems_.clear();
+    // The selection's pictures are decoded ahead while Home fades in and waits.
+    flow::prefetchSelection();
     return true;
 }
 

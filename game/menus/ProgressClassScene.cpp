@@ -28,6 +28,8 @@ bool ProgressClassScene::init() {
         addChild(s, 1);
         *r.member = s.get();
     }
+    // The chosen activity's pictures are decoded ahead while the bar fills.
+    flow::prefetchActivity(keys::character.get());
     loadingBar->runAction(sequence({
         moveTo(5.0, kBarNearlyFull), delay(1.0), callFunc([] { privateMessage("showSlot2"); }),
         moveTo(0.3, kBarFull), delay(0.5), callFunc([this] { openChosenActivity(); })}));

@@ -79,6 +79,8 @@ bool Selection1::onTouchBegan(const Touch& touch) {
         audio().playEffect(kClick);
         activitySelected = true;
         buttons[i]->stopAllActions();
+        // The loading scene's pictures are decoded ahead during the wait.
+        flow::prefetchLoading();
         buttons[i]->runAction(sequence({delay(kChoiceDelay), callFunc([] {
             flow::replace(flow::loading(), flow::kLoadingFade);
         })}));

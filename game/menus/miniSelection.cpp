@@ -97,6 +97,8 @@ bool miniSelection::init() {
     addChild(closeMenu.get(), kCloseMenuZ);
 
     audio().playEffect(kChooseSound);
+    // The three games' pictures are decoded ahead while the choice is made.
+    flow::prefetchMiniGames();
     return true;
 }
 

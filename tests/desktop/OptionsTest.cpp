@@ -18,7 +18,8 @@ namespace {
 TEST(Options, EveryOptionIsRead) {
     auto r = parseOptions({"--headless", "--assets", "a", "--settings=s.db", "--script", "-",
                            "--shots", "shots", "--host-log", "h.log", "--audio-log=au.log",
-                           "--seed", "-42", "--video", "no-video"});
+                           "--seed", "-42", "--video", "no-video", "--scene-images", "t.txt",
+                           "--record-scene-images=r.txt"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -32,6 +33,8 @@ TEST(Options, EveryOptionIsRead) {
     ASSERT_TRUE(o.seed.has_value());
     EXPECT_EQ(*o.seed, -42);
     EXPECT_EQ(o.video, VideoMode::NoVideo);
+    EXPECT_EQ(o.sceneImages, "t.txt");
+    EXPECT_EQ(o.recordSceneImages, "r.txt");
 }
 
 TEST(Options, Defaults) {
@@ -98,6 +101,8 @@ TEST(Options, BadArgumentsNameTheProblem) {
         {{"--autoplay-loops", "0"}, "--autoplay-loops needs a whole number from 1, not '0'"},
         {{"--autoplay-loops", "-3"}, "--autoplay-loops needs a whole number from 1"},
         {{"--autoplay-loops", "2x"}, "--autoplay-loops needs a whole number from 1"},
+        {{"--scene-images"}, "--scene-images needs a file (or none)"},
+        {{"--record-scene-images"}, "--record-scene-images needs a file"},
     };
     for (const auto& c : cases) {
         auto r = parseOptions(c.args);
@@ -187,6 +192,16 @@ TEST_F(ResolveOptions, UnusablePathsAreErrors) {
              o.script = (r / "script.txt").string();
          },
          "--autoplay and --script cannot be used together"},
+        {[](Options& o, const fs::path& r) { o.sceneImages = (r / "nope.txt").string(); },
+         "cannot read scene image table"},
+        {[](Options& o, const fs::path& r) { o.sceneImages = r.string(); }, "cannot read scene image table"},
+        {[](Options& o, const fs::path& r) { o.recordSceneImages = (r / "no" / "t.txt").string(); },
+         "folder of scene image table"},
+        {[](Options& o, const fs::path& r) {
+             o.recordSceneImages = (r / "t.txt").string();
+             o.script = (r / "script.txt").string();
+         },
+         "--record-scene-images runs no script"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -194,6 +209,27 @@ TEST_F(ResolveOptions, UnusablePathsAreErrors) {
         std::string e = resolve(o);
         EXPECT_NE(e.find(c.message), std::string::npos) << c.message << " / got: " << e;
     }
+}
+
+// The build's table beside the pack when there is one, else no prefetching;
+// recording starts from none.
+TEST_F(ResolveOptions, SceneImageTableDefaultsToTheBuildsOne) {
+    Options o;
+    EXPECT_EQ(resolve(o), "");
+    EXPECT_EQ(o.sceneImages, "none");
+    std::ofstream(root / "build" / "assets" / "scene-images.txt") << "# empty\n";
+    Options withTable;
+    EXPECT_EQ(resolve(withTable), "");
+    EXPECT_EQ(fs::path(withTable.sceneImages), root / "build" / "assets" / "scene-images.txt");
+    Options off;
+    off.sceneImages = "none";
+    EXPECT_EQ(resolve(off), "");
+    EXPECT_EQ(off.sceneImages, "none");
+    Options record;
+    record.headless = true;  // no script needed
+    record.recordSceneImages = (root / "t.txt").string();
+    EXPECT_EQ(resolve(record), "");
+    EXPECT_EQ(record.sceneImages, "none");
 }
 
 TEST_F(ResolveOptions, HeadlessWithAScriptIsFine) {

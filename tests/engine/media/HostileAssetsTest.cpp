@@ -14,6 +14,7 @@
 #include "engine/media/ParticleConfig.h"
 #include "engine/particles/ParticleTestSupport.h"
 #include "engine/scene/ParticleSystem.h"
+#include "support/Emulation.h"
 
 using engine::ImageCache;
 using engine::ParticleConfig;
@@ -146,27 +147,40 @@ TEST_F(HostileAssets, AreRefusedWithOneLineAndAPlaceholder) {
          [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "missing image: h_zero.png",
          "h_zero.png"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        h.log().clear();
-        engine::MissingAssets::instance().clear();
-        c.make(path(c.file));
-        for (int attempt = 0; attempt < 2; ++attempt) {  // and once more: no second line
-            switch (c.load) {
-            case Load::Image: EXPECT_FALSE(ImageCache::instance().get(c.file)); break;
-            case Load::Particles: {
-                auto config = engine::loadParticleConfig(c.file);
-                if (config) {
-                    EXPECT_FALSE(config->texture);
+    // Every case, then each picture again decoded ahead on the prefetch
+    // worker (which must not block on a pipe or hang on a device either):
+    // the same one line and report.
+    for (bool ahead : {false, true}) {
+        if (ahead && !testing_support::emulator().empty()) continue;  // no worker thread there
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded when asked for");
+        ImageCache::instance().clear();
+        for (const Case& c : cases) {
+            if (ahead && c.load != Load::Image) continue;  // only pictures are decoded ahead
+            SCOPED_TRACE(c.what);
+            h.log().clear();
+            engine::MissingAssets::instance().clear();
+            if (!ahead) c.make(path(c.file));
+            if (ahead) {
+                ImageCache::instance().prefetch(c.file);
+                ImageCache::instance().waitForPrefetch();
+            }
+            for (int attempt = 0; attempt < 2; ++attempt) {  // and once more: no second line
+                switch (c.load) {
+                case Load::Image: EXPECT_FALSE(ImageCache::instance().get(c.file)); break;
+                case Load::Particles: {
+                    auto config = engine::loadParticleConfig(c.file);
+                    if (config) {
+                        EXPECT_FALSE(config->texture);
+                    }
+                    break;
                 }
-                break;
+                case Load::Font: EXPECT_FALSE(engine::renderText(c.file, 20, "hello", {0, 0, 0})); break;
+                }
             }
-            case Load::Font: EXPECT_FALSE(engine::renderText(c.file, 20, "hello", {0, 0, 0})); break;
-            }
+            ASSERT_EQ(h.logLines().size(), 1u);
+            EXPECT_NE(h.logLines()[0].find(c.logged), std::string::npos) << h.logLines()[0];
+            EXPECT_EQ(engine::MissingAssets::instance().names(), std::vector<std::string>{c.reported});
         }
-        ASSERT_EQ(h.logLines().size(), 1u);
-        EXPECT_NE(h.logLines()[0].find(c.logged), std::string::npos) << h.logLines()[0];
-        EXPECT_EQ(engine::MissingAssets::instance().names(), std::vector<std::string>{c.reported});
     }
     EXPECT_EQ(ImageCache::instance().pixels(), 0);
 }
@@ -224,15 +238,12 @@ TEST_F(HostileAssets, HugeParticleNumbersAreCapped) {
 }
 
 // Within the limits pictures still load: the largest allowed side, and the
-// budget for all pictures, after which the next one is refused.
+// budget for all pictures, after which the next one is refused; the same
+// when the pictures were decoded ahead (the budget is charged as the cache
+// takes each one over).
 TEST_F(HostileAssets, PicturesWithinTheLimitsLoadUntilTheBudgetIsSpent) {
-    writeSolid("h_tall.png", 1, engine::kMaxImageSide);
-    auto tall = ImageCache::instance().get("h_tall.png");
-    ASSERT_TRUE(tall);
-    EXPECT_EQ(tall->height, engine::kMaxImageSide);
-    EXPECT_EQ(ImageCache::instance().pixels(), engine::kMaxImageSide);
-
     // Four pictures of 4096 x 4096 fill the budget less the tall one, so the fourth is refused.
+    writeSolid("h_tall.png", 1, engine::kMaxImageSide);
     const int side = 4096;
     SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(big, nullptr, SDL_MapRGBA(big->format, 9, 8, 7, 255));
@@ -240,13 +251,30 @@ TEST_F(HostileAssets, PicturesWithinTheLimitsLoadUntilTheBudgetIsSpent) {
     SDL_FreeSurface(big);
     std::string png = readBytes("h_big.png");
     for (int i = 0; i < 4; ++i) writeBytes("h_big" + std::to_string(i) + ".png", png);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ImageCache::instance().get("h_big" + std::to_string(i) + ".png")) << i;
-    h.log().clear();
-    EXPECT_FALSE(ImageCache::instance().get("h_big3.png"));
-    ASSERT_EQ(h.logLines().size(), 1u);
-    EXPECT_NE(h.logLines()[0].find("would pass the budget of 67108864 decoded pixels"), std::string::npos)
-        << h.logLines()[0];
-    EXPECT_TRUE(reportedMissing("h_big3.png"));
+
+    for (bool ahead : {false, true}) {
+        if (ahead && !testing_support::emulator().empty()) continue;  // no worker thread there
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded when asked for");
+        auto& cache = ImageCache::instance();
+        cache.clear();
+        engine::MissingAssets::instance().clear();
+        auto tall = cache.get("h_tall.png");
+        ASSERT_TRUE(tall);
+        EXPECT_EQ(tall->height, engine::kMaxImageSide);
+        EXPECT_EQ(cache.pixels(), engine::kMaxImageSide);
+        if (ahead) {
+            for (int i = 0; i < 4; ++i) cache.prefetch("h_big" + std::to_string(i) + ".png");
+            cache.waitForPrefetch();
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(cache.get("h_big" + std::to_string(i) + ".png")) << i;
+        h.log().clear();
+        EXPECT_FALSE(cache.get("h_big3.png"));
+        ASSERT_EQ(h.logLines().size(), 1u);
+        EXPECT_NE(h.logLines()[0].find("would pass the budget of 67108864 decoded pixels"), std::string::npos)
+            << h.logLines()[0];
+        EXPECT_TRUE(reportedMissing("h_big3.png"));
+        EXPECT_EQ(cache.pixels(), engine::kMaxImageSide + 3 * int64_t(side) * side);
+    }
 }
 
 }  // namespace

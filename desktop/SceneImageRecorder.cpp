@@ -1,0 +1,45 @@
+#include "desktop/SceneImageRecorder.h"
+
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/media/Image.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
+#include "game/app/SceneFlow.h"
+
+namespace desktop {
+
+std::string recordSceneImages(sceneimages::Table& out) {
+    engine::Director& d = engine::Director::instance();
+    engine::ImageCache& cache = engine::ImageCache::instance();
+    out.clear();
+    for (const flow::NamedScene& row : flow::scenes()) {
+        // A scene that draws its pictures at random (a mini-game's tools and
+        // grid) is made once per seed; the table holds every file of them
+        // all, in the order first asked for (recordNames adds a name once).
+        std::vector<std::string> names;
+        for (long seed = 1; seed <= kRecordingDraws; ++seed) {
+            d.reset();
+            engine::seedRandom(seed);
+            cache.recordNames(&names);
+            engine::Ptr<engine::Scene> scene = row.make();
+            if (scene) {
+                d.runWithScene(scene);
+                d.step(engine::Director::kFrameStep);
+            }
+            cache.recordNames(nullptr);
+            engine::Layer* layer = scene ? scene->mainLayer() : nullptr;
+            std::string cls = layer ? layer->className() : "nothing";
+            if (cls != row.name) {
+                d.reset();
+                return std::string("the flow's scene ") + row.name + " made " + cls;
+            }
+        }
+        out[row.name] = std::move(names);
+    }
+    d.reset();
+    return "";
+}
+
+}  // namespace desktop
