@@ -250,7 +250,8 @@ TEST_F(HostileAssets, PicturesWithinTheLimitsLoadUntilTheBudgetIsSpent) {
     ASSERT_EQ(IMG_SavePNG(big, path("h_big.png").c_str()), 0);
     SDL_FreeSurface(big);
     std::string png = readBytes("h_big.png");
-    for (int i = 0; i < 4; ++i) writeBytes("h_big" + std::to_string(i) + ".png", png);
+    const std::string bigFiles[] = {"h_big0.png", "h_big1.png", "h_big2.png", "h_big3.png"};
+    for (const auto& b : bigFiles) writeBytes(b, png);
 
     for (bool ahead : {false, true}) {
         if (ahead && !testing_support::emulator().empty()) continue;  // no worker thread there
@@ -263,10 +264,10 @@ TEST_F(HostileAssets, PicturesWithinTheLimitsLoadUntilTheBudgetIsSpent) {
         EXPECT_EQ(tall->height, engine::kMaxImageSide);
         EXPECT_EQ(cache.pixels(), engine::kMaxImageSide);
         if (ahead) {
-            for (int i = 0; i < 4; ++i) cache.prefetch("h_big" + std::to_string(i) + ".png");
+            for (const auto& b : bigFiles) cache.prefetch(b);
             cache.waitForPrefetch();
         }
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(cache.get("h_big" + std::to_string(i) + ".png")) << i;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(cache.get(bigFiles[i])) << i;
         h.log().clear();
         EXPECT_FALSE(cache.get("h_big3.png"));
         ASSERT_EQ(h.logLines().size(), 1u);

@@ -262,8 +262,8 @@ TEST_F(ImagePrefetchTest, AdoptingAheadStopsAtTheBudget) {
     auto& cache = ImageCache::instance();
     ASSERT_TRUE(cache.get("small.png"));
     for (int i = 0; i < 4; ++i) {
-        writeBytes("big" + std::to_string(i) + ".png", png);
-        cache.prefetch("big" + std::to_string(i) + ".png");
+        writeBytes(numbered("big", i), png);
+        cache.prefetch(numbered("big", i));
     }
     cache.waitForPrefetch();
     EXPECT_EQ(cache.adoptDecodedAhead(), 3);
@@ -281,8 +281,8 @@ TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
     ASSERT_TRUE(r);
     auto& cache = ImageCache::instance();
     for (int i = 0; i < 3; ++i) {
-        writeSolid("u" + std::to_string(i) + ".png", 30 + i, 20);
-        cache.prefetch("u" + std::to_string(i) + ".png");
+        writeSolid(numbered("u", i), 30 + i, 20);
+        cache.prefetch(numbered("u", i));
     }
     cache.waitForPrefetch();
     ASSERT_EQ(cache.adoptDecodedAhead(), 3);
@@ -314,8 +314,8 @@ TEST_F(ImagePrefetchTest, TheWorkerHoldsNoMoreThanTheBudgetOfDecodedPixels) {
     const std::string png = readBytes("big.png");
     std::vector<std::string> paths;
     for (int i = 0; i < 5; ++i) {
-        writeBytes("big" + std::to_string(i) + ".png", png);
-        paths.push_back(path("big" + std::to_string(i) + ".png"));
+        writeBytes(numbered("big", i), png);
+        paths.push_back(path(numbered("big", i)));
     }
     engine::ImagePrefetch worker;
     for (const auto& p : paths) worker.request(p);
