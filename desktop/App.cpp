@@ -195,8 +195,9 @@ int App::run() {
         std::cerr << "game: " << e << '\n';
         return 2;
     }
-    if (!options_.recordSceneImages.empty()) {
-        int status = recordTable();
+    const bool recording = !options_.recordSceneImages.empty();
+    if (recording && !options_.autoplay) {
+        int status = recordTable(nullptr);
         tearDown();
         return status;
     }
@@ -206,18 +207,30 @@ int App::run() {
                            : options_.script == "-" ? "<stdin>" : options_.script;
         runner = std::make_unique<ScriptRunner>(*source_, *this, std::cout, name);
     }
-    int status = options_.headless ? runHeadless(runner.get()) : runWindow(runner.get());
+    std::unique_ptr<RouteImages> route;
+    if (recording) route_ = (route = std::make_unique<RouteImages>()).get();
+    int status = options_.headless || recording ? runHeadless(runner.get()) : runWindow(runner.get());
     if (runner && runner->state() == ScriptRunner::State::Failed) {
         std::cerr << "game: " << runner->error() << '\n';
         status = 2;
+    }
+    if (route) {
+        route_ = nullptr;
+        // The table still helps without the later pictures: a route that
+        // stopped leaves the first frames' table, and says so.
+        if (status != 0)
+            std::cerr << "game: the autoplay stopped; the scene image table lists what first frames ask for only\n";
+        status = recordTable(status == 0 ? route.get() : nullptr);
+        route.reset();
     }
     tearDown();
     return status;
 }
 
-int App::recordTable() {
+int App::recordTable(const RouteImages* route) {
     sceneimages::Table table;
     std::string e = recordSceneImages(table);
+    if (e.empty() && route) route->addTo(table);
     if (e.empty()) {
         std::ofstream out(options_.recordSceneImages, std::ios::trunc);
         out << sceneimages::format(table);
@@ -233,6 +246,7 @@ int App::runHeadless(ScriptRunner* runner) {
         if (runner->beforeFrame(true) != ScriptRunner::State::Running) break;
         if (gameEnded()) break;
         stepFrame();
+        if (route_) route_->afterFrame();
     }
     return gameEnded() ? exitStatus_ : 0;
 }

@@ -16,6 +16,7 @@ class AppDelegate;
 namespace desktop {
 
 class GameWindow;
+class RouteImages;
 
 class App : public ScriptTarget {
 public:
@@ -52,7 +53,9 @@ private:
     std::string setUp();  // error text or ""
     int runHeadless(ScriptRunner* runner);
     int runWindow(ScriptRunner* runner);
-    int recordTable();  // --record-scene-images
+    // --record-scene-images: the first frames, with the route's later pictures
+    // when the autoplay was played (`route`).
+    int recordTable(const RouteImages* route);
     bool windowed() const { return !options_.headless && options_.recordSceneImages.empty(); }
     void tearDown();
 
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<engine::Renderer> offscreen_;  // headless shots, made on first use
     std::unique_ptr<GameWindow> window_;
     AppDelegate* delegate_ = nullptr;
+    RouteImages* route_ = nullptr;  // while recording the autoplay's pictures
     uint64_t frames_ = 0;
     uint64_t gameFrames_ = 0;  // frames in which game time passed
     bool background_ = false;

@@ -203,7 +203,7 @@ std::string resolveOptions(Options& o, const std::string& exePath,
     if (o.headless && o.script.empty() && !o.autoplay && o.recordSceneImages.empty())
         return "--headless needs --script FILE (without one there is nothing to do)";
     if (!o.recordSceneImages.empty()) {
-        if (!o.script.empty() || o.autoplay) return "--record-scene-images runs no script";
+        if (!o.script.empty()) return "--record-scene-images runs no script (with --autoplay it plays the route)";
         if (auto e = checkWritable("scene image table", o.recordSceneImages); !e.empty()) return e;
         o.sceneImages = "none";  // recorded from scratch, nothing decoded ahead
     }
@@ -266,7 +266,8 @@ std::string usage() {
            "  --scene-images FILE the image files each scene loads, decoded ahead (default:\n"
            "                      the build's assets/scene-images.txt; none: no prefetching)\n"
            "  --record-scene-images FILE\n"
-           "                      make every scene once, write that table to FILE and end\n"
+           "                      make every scene, write that table to FILE and end; with\n"
+           "                      --autoplay the route is played first, for later pictures\n"
            "  --help              this text\n"
            "script commands (one a line, # starts a comment, points in design units):\n"
            "  wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S\n"

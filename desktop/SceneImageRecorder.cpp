@@ -1,5 +1,7 @@
 #include "desktop/SceneImageRecorder.h"
 
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -40,6 +42,32 @@ std::string recordSceneImages(sceneimages::Table& out) {
     }
     d.reset();
     return "";
+}
+
+RouteImages::RouteImages() { engine::ImageCache::instance().recordNames(&asked_); }
+
+RouteImages::~RouteImages() { engine::ImageCache::instance().recordNames(nullptr); }
+
+void RouteImages::afterFrame() {
+    engine::Scene* running = engine::Director::instance().runningScene();
+    engine::Layer* layer = running ? running->mainLayer() : nullptr;
+    if (layer && !asked_.empty()) {
+        auto& files = later_[layer->className()];
+        for (auto& f : asked_)
+            if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
+    }
+    asked_.clear();
+}
+
+void RouteImages::addTo(sceneimages::Table& table) const {
+    std::unordered_set<std::string> atFirstFrames;
+    for (const auto& [scene, files] : table) atFirstFrames.insert(files.begin(), files.end());
+    for (const auto& [scene, files] : later_) {
+        auto it = table.find(scene);
+        if (it == table.end()) continue;  // not a scene of the flow (the splash)
+        for (const auto& f : files)
+            if (!atFirstFrames.count(f)) it->second.push_back(f);
+    }
 }
 
 }  // namespace desktop

@@ -8,6 +8,7 @@
 
 #include "desktop/autoplay/Commands.h"
 #include "desktop/autoplay/SceneQuery.h"
+#include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
 
@@ -249,7 +250,9 @@ Autoplay::Status Autoplay::next(Command& out, std::string& error, bool) {
                 *hooks_.report << "autoplay: loop " << loop_ << " ends at Home: nodes " << nodeCount()
                                << ", resident " << residentKb() << " kB, coins "
                                << engine::Settings::instance().getInt("coin") << ", game time "
-                               << now() << " s\n" << std::flush;
+                               << now() << " s, pictures decoded ahead "
+                               << engine::ImageCache::instance().decodes().ahead << ", when asked for "
+                               << engine::ImageCache::instance().decodes().here << '\n' << std::flush;
             if (loop_ >= loops_) return Status::End;
             startLoop();
             continue;

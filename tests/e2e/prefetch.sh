@@ -9,6 +9,11 @@ source "$(dirname "$0")/lib/common.bash" "$@"
 skip_under_emulator "the prefetch worker is a thread, which the emulator never returns from creating"
 table=$(dirname "$(dirname "$game")")/assets/scene-images.txt
 [ -r "$table" ] || fail "the build recorded no scene image table at $table"
+# Played with the autoplay, the build's table also lists the pictures scenes
+# show only later: activity 8's smiles, activity 3's readings, a blink.
+for row in "Play8	p8_smile_2.png" "Play3	p3_bp2.png" "Play1	p1_eyes_closed.png"; do
+  grep -qxF "$row" "$table" || fail "the table lacks '$row'"
+done
 
 for mode in table none; do
   mkdir -p "$tmp/$mode"

@@ -19,6 +19,9 @@ namespace {
 class ScenePrefetch : public testing_support::GameFixture {
 protected:
     void SetUp() override {
+        // A cross build records no table (its game decodes every picture when
+        // first used), and making every scene sixteen times takes minutes there.
+        SKIP_UNDER_EMULATOR("the cross build records no scene image table");
         ASSERT_EQ(desktop::recordSceneImages(table), "");
         sceneimages::setTable(table);
         cache().clear();
@@ -69,7 +72,6 @@ TEST_F(ScenePrefetch, TheTableListsEveryFlowSceneWithTheFilesItMakesItsFirstFram
 }
 
 TEST_F(ScenePrefetch, EachSceneOnTheWayToAnActivityIsMadeWithoutDecodingOnItsFrame) {
-    SKIP_UNDER_EMULATOR(testing_support::kNoThreadsUnderEmulator);  // the prefetch worker
     struct Step {
         const char* arrives;  // the scene made at the end of the step
         double before;        // game time before the tap
