@@ -18,7 +18,7 @@ start=$(date +%s.%N)
   --settings "$tmp/settings.db" --seed 1 2>"$tmp/err" >/dev/null ||
   { grep -v '^autoplay: scene' "$tmp/err" | tail -5 >&2; echo "the autoplay failed" >&2; exit 1; }
 end=$(date +%s.%N)
-game_time=$(grep '^autoplay: loop ' "$tmp/err" | tail -1 | sed -E 's/.*game time ([0-9.]+) s$/\1/')
+game_time=$(grep '^autoplay: loop ' "$tmp/err" | tail -1 | sed -E 's/.*game time ([0-9.]+) s(,.*)?$/\1/')
 awk -v s="$start" -v e="$end" -v g="$game_time" -v peak="$(cat "$tmp/peak")" -v n="$loops" 'BEGIN {
   wall = e - s
   printf "autoplay: %d route(s), %.0f s of game time in %.2f s wall: %.0fx real time; peak resident %.1f MB\n",
