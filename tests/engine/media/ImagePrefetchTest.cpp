@@ -45,6 +45,12 @@ struct ImagePrefetchTest : MediaTest {
         writeSolid("png inside.jpg", 3, 4, {1, 2, 3, 4});
         writeSolid("vidor izu logo.png", 5, 9, {90, 80, 70, 60});
     }
+    // The bytes of a PNG of 16 M pixels: four of them fill the budget of all pictures.
+    static constexpr int kQuarterSide = 4096;
+    std::string quarterBudgetPng() {
+        writeSolid("quarter.png", kQuarterSide, kQuarterSide, {9, 8, 7, 255});
+        return readBytes("quarter.png");
+    }
     const std::vector<std::string> kFiles = {"p1_gradient.png", "e_icon_1.PNG", "h_back.jpg", "png inside.jpg",
                                              "vidor izu logo.png"};
 
@@ -252,12 +258,7 @@ TEST_F(ImagePrefetchTest, AdoptedAheadPicturesAreServedAndFailuresStillReportedB
 // Adopting ahead respects the budget of all pictures: what does not fit is
 // left for get(), which refuses it with the usual line.
 TEST_F(ImagePrefetchTest, AdoptingAheadStopsAtTheBudget) {
-    const int side = 4096;  // 16 M pixels: four fill the budget
-    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(big, nullptr, SDL_MapRGBA(big->format, 9, 8, 7, 255));
-    ASSERT_EQ(IMG_SavePNG(big, path("big.png").c_str()), 0);
-    SDL_FreeSurface(big);
-    const std::string png = readBytes("big.png");
+    const std::string png = quarterBudgetPng();
     writeSolid("small.png", 2, 2);
     auto& cache = ImageCache::instance();
     ASSERT_TRUE(cache.get("small.png"));
@@ -267,7 +268,7 @@ TEST_F(ImagePrefetchTest, AdoptingAheadStopsAtTheBudget) {
     }
     cache.waitForPrefetch();
     EXPECT_EQ(cache.adoptDecodedAhead(), 3);
-    EXPECT_EQ(cache.pixels(), 4 + 3 * int64_t(side) * side);
+    EXPECT_EQ(cache.pixels(), 4 + 3 * int64_t(kQuarterSide) * kQuarterSide);
     h.log().clear();
     EXPECT_FALSE(cache.get("big3.png"));
     ASSERT_EQ(h.logLines().size(), 1u);
@@ -306,12 +307,7 @@ TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
 // of all pictures: a file past it is left for the taker to decode (who then
 // applies the cache's own budget).
 TEST_F(ImagePrefetchTest, TheWorkerHoldsNoMoreThanTheBudgetOfDecodedPixels) {
-    const int side = 4096;  // 16 M pixels: four fill the budget
-    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(big, nullptr, SDL_MapRGBA(big->format, 9, 8, 7, 255));
-    ASSERT_EQ(IMG_SavePNG(big, path("big.png").c_str()), 0);
-    SDL_FreeSurface(big);
-    const std::string png = readBytes("big.png");
+    const std::string png = quarterBudgetPng();
     std::vector<std::string> paths;
     for (int i = 0; i < 5; ++i) {
         writeBytes(numbered("big", i), png);
