@@ -39,11 +39,6 @@ void ImagePrefetch::request(const std::string& path) {
     changed_.notify_all();
 }
 
-bool ImagePrefetch::requested(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return known_.count(path) > 0;
-}
-
 std::optional<DecodedFile> ImagePrefetch::take(const std::string& path, How& how) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!known_.count(path)) return std::nullopt;

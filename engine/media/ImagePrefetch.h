@@ -43,7 +43,6 @@ public:
 
     // Main thread. Queues a file by path unless it was requested already.
     void request(const std::string& path);
-    bool requested(const std::string& path);
 
     enum class How { Ready, Waited, DecodedHere };
     // Main thread. The decode of a requested file, which the caller then owns:
