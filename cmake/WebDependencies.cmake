@@ -1,6 +1,8 @@
 # The C libraries of the web build, static, from the prefix scripts/web-libs
-# fills (GAME_WEB_PREFIX, default <build>/deps/prefix), through their
-# pkg-config files with the flags of static linking.
+# fills (GAME_WEB_PREFIX, default <build>/deps/prefix): SDL2 and its satellite
+# libraries through their CMake packages (which install no pkg-config file
+# when static), the others through their pkg-config files with the flags of
+# static linking.
 set(GAME_WEB_PREFIX "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH "Prefix of the web build's C libraries (scripts/web-libs)")
 if(NOT EXISTS "${GAME_WEB_PREFIX}/lib/pkgconfig")
   message(FATAL_ERROR "No web libraries in ${GAME_WEB_PREFIX}: run scripts/deps --web, then scripts/web-libs")
@@ -27,7 +29,17 @@ function(game_web_library target)
   target_link_libraries(${target} INTERFACE ${libs})
 endfunction()
 
-game_web_library(web_sdl sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+list(APPEND CMAKE_PREFIX_PATH "${GAME_WEB_PREFIX}")
+list(APPEND CMAKE_FIND_ROOT_PATH "${GAME_WEB_PREFIX}")
+# Only from the prefix: emscripten's own system folder has an SDL2 package
+# that stands for its downloaded port.
+foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
+  find_package(${lib} REQUIRED CONFIG PATHS "${GAME_WEB_PREFIX}/lib/cmake/${lib}"
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+endforeach()
+add_library(web_sdl INTERFACE)
+target_link_libraries(web_sdl INTERFACE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
+                      SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
 game_web_library(web_jansson jansson)
 game_web_library(web_plist libplist-2.0)
 game_web_library(web_sqlite sqlite3)

@@ -28,8 +28,12 @@ target_link_options(game PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=ccall
-  -sFORCE_FILESYSTEM=1)
-set_property(TARGET game APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${GAME_WEB_ASSET_PACK}/.stamp")
+  -sFORCE_FILESYSTEM=1
+  # Debian's emscripten fails calling its HTML minifier; the page is small anyway.
+  -sMINIFY_HTML=0
+  "--js-library=${web_dir}/runtime_deps.js"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[game_runtime_deps]")
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/runtime_deps.js" "${GAME_WEB_ASSET_PACK}/.stamp")
 add_custom_command(TARGET game POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "${web_dir}/host.js" "${web_dir}/standin.js" "${GAME_WEB_SITE}/"
   COMMAND ${CMAKE_COMMAND} -E copy "${GAME_WEB_SITE}/game.html" "${GAME_WEB_SITE}/index.html"

@@ -34,7 +34,7 @@ struct Web {
     int stepsPerFrame = 0;
     bool ended = false;
 };
-Web& web() {
+Web& page() {
     static Web* w = new Web;  // lives as long as the page
     return *w;
 }
@@ -42,7 +42,7 @@ Web& web() {
 // The program's end: the App reports and closes the store (its last write),
 // which is then written out.
 void end() {
-    Web& w = web();
+    Web& w = page();
     if (w.ended) return;
     w.ended = true;
     emscripten_cancel_main_loop();
@@ -54,7 +54,7 @@ void end() {
 }
 
 void frame() {
-    Web& w = web();
+    Web& w = page();
     if (w.ended) return;
     bool more = w.app->windowFrame(w.stepsPerFrame);
     web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
@@ -83,14 +83,14 @@ extern "C" {
 
 // The page's API (host.js): a message from the host, as the native receiver takes it.
 EMSCRIPTEN_KEEPALIVE void game_to_game(const char* json) {
-    if (web().app && !web().ended) web().app->host(json ? json : "");
+    if (page().app && !page().ended) page().app->host(json ? json : "");
 }
 
 // The scene stack as the desktop's `dump` gives it, and a stored setting as
 // `setting KEY` does; for tests and tools. The text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* game_dump() {
     static std::string out;
-    out = web().app && !web().ended ? web().app->dump() : "";
+    out = page().app && !page().ended ? page().app->dump() : "";
     return out.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* game_setting(const char* key) {
@@ -102,13 +102,13 @@ EMSCRIPTEN_KEEPALIVE const char* game_setting(const char* key) {
 // The page is hidden or shown again: the app leaves and returns, as on a
 // phone. The store is written out before the page may be frozen.
 EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
-    if (!web().app || web().ended) return;
-    web().app->background();
+    if (!page().app || page().ended) return;
+    page().app->background();
     web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
     web::storeSync().syncNow();
 }
 EMSCRIPTEN_KEEPALIVE void game_page_shown() {
-    if (web().app && !web().ended) web().app->foreground();
+    if (page().app && !page().ended) page().app->foreground();
 }
 
 // The page reports how the last store sync ended; and whether writes are
@@ -122,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE int game_store_pending() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    Web& w = web();
+    Web& w = page();
     auto fail = [](const std::string& e) {
         std::cerr << "game: " << e << '\n';
         js_game_ended(2);

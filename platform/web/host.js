@@ -1,8 +1,8 @@
 // The page side of the game. Starts it with the page's URL parameters as its
 // options (?autoplay&seed=1 is --autoplay --seed 1), keeps its settings store
 // on IndexedDB, turns the page being hidden and shown into the app leaving and
-// returning, starts sound with the first touch, and carries host messages
-// both ways:
+// returning (SDL's audio starts itself with the first touch or key), and
+// carries host messages both ways:
 //   gameHost.toGame(json)        a message into the game (the native receiver)
 //   gameHost.setReceiver({message(json), screen(name), event(category, action, label), frame(n)})
 //                                every message out of the game; analytics; the
@@ -81,18 +81,4 @@
     if (!Module.calledRun) return;
     Module.ccall(document.hidden ? 'game_page_hidden' : 'game_page_shown', null, [], []);
   });
-
-  // Browsers keep sound off until the user touches the page.
-  function startSound() {
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (!audio) return;
-    const done = () => {
-      for (const type of ['pointerdown', 'touchstart', 'keydown'])
-        window.removeEventListener(type, startSound, true);
-    };
-    if (audio.state === 'suspended') audio.resume().then(done, () => {});
-    else done();
-  }
-  for (const type of ['pointerdown', 'touchstart', 'keydown'])
-    window.addEventListener(type, startSound, true);
 })();

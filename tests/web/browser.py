@@ -74,6 +74,7 @@ class Browser:
         self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=600,
                                               suppress_origin=True)
         self.next_id = 0
+        self.console = []  # the page's console messages and uncaught exceptions, as text
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=1, mobile=False)
         self.call("Page.enable")
@@ -85,6 +86,12 @@ class Browser:
         self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
         while True:
             msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in msg["params"]["args"]))
+                del self.console[:-1000]
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                d = msg["params"]["exceptionDetails"]
+                self.console.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
             if msg.get("id") == my_id:
                 if "error" in msg:
                     raise RuntimeError("%s: %s" % (method, msg["error"]))
