@@ -74,10 +74,13 @@ def test_autoplay(site_dir, game, pack):
             log = browser.log()
             check(status == 0, "the autoplay in the page ends with status 0 (got %s; log ends %s)" % (status, log[-5:]))
             got = [l for l in log if SCENE_LINE.match(l)]
+            first_difference = next((i for i in range(max(len(want), len(got)))
+                                     if i >= len(want) or i >= len(got) or want[i] != got[i]), None)
             check(len(want) > 10 and got == want,
                   "the page's autoplay reaches the desktop's %d scenes with the same coins%s" %
-                  (len(want), "" if got == want else ": first difference at %s" % next(
-                      ((i, w, g) for i, (w, g) in enumerate(zip(want + [None] * len(got), got + [None] * len(want))) if w != g), None)))
+                  (len(want), "" if got == want else ": at line %d the desktop says %r, the page %r" % (
+                      first_difference, want[first_difference:first_difference + 1],
+                      got[first_difference:first_difference + 1])))
             for name in SHOTS:
                 page_png = browser.read_file("/shots/%s.png" % name)
                 with open(os.path.join(shots, name + ".png"), "rb") as f:
