@@ -35,9 +35,17 @@ target_link_options(game PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[game_runtime_deps]")
 set_property(TARGET game APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/runtime_deps.js" "${GAME_WEB_ASSET_PACK}/.stamp")
 add_custom_command(TARGET game POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy "${web_dir}/host.js" "${web_dir}/standin.js" "${GAME_WEB_SITE}/"
   COMMAND ${CMAKE_COMMAND} -E copy "${GAME_WEB_SITE}/game.html" "${GAME_WEB_SITE}/index.html"
   VERBATIM)
+# The page's own scripts, copied whenever they change.
+set(web_scripts "")
+foreach(f host.js standin.js)
+  add_custom_command(OUTPUT "${GAME_WEB_SITE}/${f}"
+                     COMMAND ${CMAKE_COMMAND} -E copy "${web_dir}/${f}" "${GAME_WEB_SITE}/${f}"
+                     DEPENDS "${web_dir}/${f}" VERBATIM)
+  list(APPEND web_scripts "${GAME_WEB_SITE}/${f}")
+endforeach()
+add_custom_target(web_scripts ALL DEPENDS ${web_scripts})
 
 # The page in headless chromium against the desktop program of the desktop
 # tree (GAME_WEB_DESKTOP): its autoplay, pictures, store and input.
@@ -49,7 +57,7 @@ if(NOT GAME_WEB_PYTHON)
   find_program(GAME_WEB_PYTHON python3 REQUIRED)
 endif()
 enable_testing()
-foreach(t autoplay touch)
+foreach(t autoplay touch store)
   add_test(NAME web_${t}
            COMMAND ${GAME_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/test_page.py ${t}
                    ${GAME_WEB_SITE} ${GAME_WEB_DESKTOP} ${GAME_WEB_ASSET_PACK})

@@ -52,7 +52,7 @@
     // Writes the store's folder to IndexedDB; the game hears how it went.
     syncStore() {
       FS.syncfs(false, (err) => {
-        if (err) console.error('game: the settings store could not be saved: ' + err);
+        if (err) note('game: the settings store could not be saved: ' + err, console.error);
         Module.ccall('game_store_synced', null, ['number'], [err ? 0 : 1]);
       });
     },
@@ -70,7 +70,7 @@
       FS.mount(IDBFS, {}, '/store');
       addRunDependency('store');
       FS.syncfs(true, (err) => {
-        if (err) console.error('game: the saved settings could not be read: ' + err);
+        if (err) note('game: the saved settings could not be read: ' + err, console.error);
         removeRunDependency('store');
       });
     }],

@@ -7,7 +7,9 @@
       them headless, and the store (coins, bought items) kept over a reload
   test_page.py touch SITE GAME PACK      a tap, a drag and the back key given to
       the page as mouse, touch and key events do what the same script does on
-      the desktop
+      the desktop; the page hidden stops game time and drops input
+  test_page.py store SITE GAME PACK      a write the browser's storage refuses
+      stays pending, is saved once it takes writes again and survives a reload
 SITE: the built page folder; GAME: the desktop program; PACK: the asset pack."""
 import json
 import os
@@ -104,16 +106,16 @@ def test_autoplay(site_dir, game, pack):
 
 
 # A tap on Home's sound button, a drag across the empty lawn, the back key.
-TOUCH_SCRIPT = "wait 4\ntap 768 540\ndrag 100 320 300 320 0.5\nback\nwait 1\ndump -\n"
+TOUCH_SCRIPT = "wait 4\ndump -\ntap 768 540\ndrag 100 320 300 320 0.5\nback\nwait 1\ndump -\n"
 
 
 def buttons(dump):
-    """Each scene's class with its menu items' pictures and states: what the sequence changes."""
+    """Each scene's class with its menus and items, their pictures and states: what the sequence changes."""
     out = []
 
     def walk(node, into):
-        if node.get("kind") == "item":
-            into.append((node.get("image"), node.get("visible"), node.get("enabled")))
+        if node.get("kind") in ("menu", "item"):
+            into.append((node.get("kind"), node.get("image"), node.get("visible"), node.get("enabled")))
         for c in node.get("children", []):
             walk(c, into)
     for scene in dump["scenes"]:
@@ -125,8 +127,10 @@ def buttons(dump):
 
 def test_touch(site_dir, game, pack):
     with tempfile.TemporaryDirectory() as work:
-        lines = desktop(game, pack, work, ["--script", "-"], TOUCH_SCRIPT).stdout.splitlines()
-        want = buttons(json.loads(lines[-1]))
+        lines = [l for l in desktop(game, pack, work, ["--script", "-"], TOUCH_SCRIPT).stdout.splitlines()
+                 if l.startswith("{")]
+        untouched, want = buttons(json.loads(lines[0])), buttons(json.loads(lines[-1]))
+        check(untouched != want, "on the desktop the sequence changes Home's buttons")
         site, browser = Site(site_dir), Browser()
         try:
             # One game step per animation frame: real time, as a child plays.
@@ -177,8 +181,62 @@ def test_touch(site_dir, game, pack):
             site.close()
 
 
+def box_centre(dump, image):
+    """The centre, in page points, of the first visible node showing IMAGE."""
+    def walk(node):
+        if node.get("image") == image and node.get("visible"):
+            return node["box"]
+        for c in node.get("children", []):
+            found = walk(c)
+            if found:
+                return found
+        return None
+    for scene in reversed(dump["scenes"]):
+        box = walk(scene["root"])
+        if box:
+            return box[0] + box[2] / 2, 640 - (box[1] + box[3] / 2)
+    raise AssertionError("no %s on screen" % image)
+
+
+def test_store(site_dir, game, pack):
+    """A write the browser's storage refuses stays pending and is made durable later."""
+    site, browser = Site(site_dir), Browser()
+    try:
+        browser.open(site.url + "?steps=4")
+        # Home, once its play button has grown.
+        browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 8", 120)
+        check(json.loads(browser.eval("gameHost.setting('character')"))["value"] is None,
+              "a fresh profile starts on an empty store")
+        # IndexedDB refuses every write from now on.
+        browser.eval("window.realSyncfs = FS.syncfs; FS.syncfs = (populate, done) => populate ? "
+                     "realSyncfs(populate, done) : setTimeout(() => done(new Error('quota exceeded')), 0)")
+        def tap(image):
+            x, y = box_centre(json.loads(browser.eval("gameHost.dump()")), image)
+            for kind in ("mousePressed", "mouseReleased"):
+                browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        tap("h_play.png")
+        browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
+                         " && JSON.parse(gameHost.dump()).fading === false", 60)
+        browser.eval("new Promise(r => setTimeout(r, 300))")
+        tap("s1_btn_3.png")  # the choice is stored: "character"
+        browser.wait_for("gameHost.lines.some(l => l.includes('could not be saved'))", 30)
+        stored = json.loads(browser.eval("gameHost.setting('character')"))["value"]
+        check(stored is not None and browser.eval("gameHost.storePending()"),
+              "the stored choice (%s) waits while the browser refuses to save it" % stored)
+        browser.eval("FS.syncfs = realSyncfs")
+        browser.wait_for("!gameHost.storePending()", 60)
+        browser.open(site.url)
+        browser.wait_for("Module.calledRun === true", 60)
+        again = json.loads(browser.eval("gameHost.setting('character')"))["value"]
+        check(again == stored, "once the browser takes writes again the choice is saved and survives a "
+              "reload (%s, then %s)" % (stored, again))
+    finally:
+        browser.close()
+        site.close()
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 5 or sys.argv[1] not in ("autoplay", "touch"):
+    if len(sys.argv) != 5 or sys.argv[1] not in ("autoplay", "touch", "store"):
         raise SystemExit(__doc__)
-    {"autoplay": test_autoplay, "touch": test_touch}[sys.argv[1]](*sys.argv[2:])
+    {"autoplay": test_autoplay, "touch": test_touch, "store": test_store}[sys.argv[1]](*sys.argv[2:])
     sys.exit(1 if failures else 0)
