@@ -1,0 +1,185 @@
+// A touch the system cancels (the app leaves mid-drag) ends like a release in
+// every scene that follows a finger: whatever it held goes home or is let
+// go, the touch lock opens, and the next touch works as usual.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/activities/Play1.h"
+#include "game/activities/Play2.h"
+#include "game/activities/Play3.h"
+#include "game/activities/Play4.h"
+#include "game/activities/Play5.h"
+#include "game/activities/Play6.h"
+#include "game/activities/Play7.h"
+#include "game/activities/Play8.h"
+#include "game/minigames/miniPlay3.h"
+#include "game/minigames/miniPlay7.h"
+#include "support/GameFixture.h"
+
+using engine::Layer;
+using engine::Node;
+using engine::Point;
+
+namespace {
+
+// What a row reads off its scene: the node taken (none for a gesture that
+// moves nothing of its own), where it belongs, and whether anything is
+// still in use (held, locked, a swipe in progress).
+struct Probe {
+    Node* node;
+    Point home;
+    bool inUse;
+};
+
+struct Row {
+    const char* name;
+    engine::Ptr<engine::Scene> (*make)();
+    std::function<void(testing_support::GameFixture&)> reach;  // brings the tool within reach
+    Point grab, carry;
+    std::function<Probe(Layer&)> read;
+    std::optional<Point> elsewhere = Point{548, 610};  // a touch that takes nothing
+};
+
+template <class A>
+Row tool(const char* name, Point grab, Point carry, std::function<DraggedTool&(A&)> pick,
+         std::function<void(testing_support::GameFixture&)> reach = {}) {
+    return {name, &A::createScene, std::move(reach), grab, carry, [pick](Layer& l) {
+                A& a = dynamic_cast<A&>(l);
+                DraggedTool& t = pick(a);
+                return Probe{t.node(), t.home(), t.held() || a.frame.touchLocked};
+            }};
+}
+
+template <class A>
+Row litterPiece(const char* name, Point home, std::function<void(testing_support::GameFixture&)> reach = {}) {
+    return {name, &A::createScene, std::move(reach), home, {400, 200}, [home](Layer& l) {
+                A& a = dynamic_cast<A&>(l);
+                return Probe{a.litter.piece(0), home, a.litter.dragging() || a.frame.touchLocked};
+            }};
+}
+
+// Every piece of litter into the bin at `bin`; the towel then slides in.
+std::function<void(testing_support::GameFixture&)> binAll(std::vector<Point> pieces, Point bin) {
+    return [pieces, bin](testing_support::GameFixture& f) {
+        for (Point p : pieces) {
+            f.dragFrom(p, {bin});
+            f.advance(1.2);
+        }
+        f.frames(1);
+        f.advance(1.5);
+    };
+}
+
+const std::vector<Point> kPlay2Litter = {{218, 70}, {118, 120}, {548, 90}, {148, 200},
+                                         {228, 220}, {748, 70}, {818, 200}};
+
+const std::vector<Point> kPlay4Litter = {{548, 300}, {598, 300}, {498, 270}, {668, 320},
+                                         {423, 290}, {698, 300}, {498, 320}};
+
+std::function<void(testing_support::GameFixture&)> waitFor(double seconds) {
+    return [seconds](testing_support::GameFixture& f) { f.advance(seconds); };
+}
+
+// Activity 3's blood pressure taken: the syringe may be picked up.
+void cuffDone(testing_support::GameFixture& f) {
+    f.tap(108, 410);
+    f.advance(5.5);
+}
+
+std::vector<Row> rows() {
+    return {
+        tool<Play1>("activity 1 dryer", {133, 485}, {300, 300}, [](Play1& a) -> DraggedTool& { return a.dryerTool; }),
+        litterPiece<Play2>("activity 2 litter", {218, 70}),
+        tool<Play2>("activity 2 towel", {968, 320}, {600, 150}, [](Play2& a) -> DraggedTool& { return a.towelTool; },
+                    binAll(kPlay2Litter, {968, 100})),
+        litterPiece<Play4>("activity 4 litter", {548, 300}),
+        tool<Play4>("activity 4 towel", {138, 470}, {300, 560}, [](Play4& a) -> DraggedTool& { return a.towelTool; },
+                    binAll(kPlay4Litter, {968, 90})),
+        tool<Play3>("activity 3 syringe", {108, 310}, {300, 200},
+                    [](Play3& a) -> DraggedTool& { return a.syringeTool; }, cuffDone),
+        tool<Play3>("activity 3 medicine", {108, 210}, {300, 200},
+                    [](Play3& a) -> DraggedTool& { return a.medicineTool; },
+                    [](testing_support::GameFixture& f) {
+                        cuffDone(f);
+                        f.dragFrom({108, 310}, {{630, 270}});
+                        f.advance(6.5);
+                    }),
+        tool<Play5>("activity 5 shower", {198, 320}, {300, 560},
+                    [](Play5& a) -> DraggedTool& { return a.tools[Play5::Shower1]; }, waitFor(1.5)),
+        tool<Play6>("activity 6 pocket item", {268, 170}, {300, 560},
+                    [](Play6& a) -> DraggedTool& { return a.itemTools[0]; },
+                    [](testing_support::GameFixture& f) {
+                        f.tap(548, 335);
+                        f.advance(2.0);
+                    }),
+        tool<Play7>("activity 7 cake", {128, 500}, {900, 560}, [](Play7& a) -> DraggedTool& { return a.cakeTool; }),
+        tool<Play7>("activity 7 balloon", {128, 390}, {900, 560},
+                    [](Play7& a) -> DraggedTool& { return a.balloonTool; }),
+        {"activity 8 brush", &Play8::createScene, waitFor(1.5), {768, 120}, {300, 500},
+         [](Layer& l) {
+             Play8& a = dynamic_cast<Play8&>(l);
+             return Probe{a.brush, {748, 120}, a.brushTool.held() || a.frame.touchLocked};
+         }},
+        {"mini-game 3 swipe", &miniPlay3::createScene, {}, {548, 180}, {560, 400},
+         [](Layer& l) {
+             miniPlay3& g = dynamic_cast<miniPlay3&>(l);
+             return Probe{nullptr, {}, g.holding || g.currentTool()->scale() != 1.0f};
+         }},
+        {"mini-game 7 swipe", &miniPlay7::createScene, waitFor(2.5), {548, 630}, {300, 620},
+         [](Layer& l) { return Probe{nullptr, {}, dynamic_cast<miniPlay7&>(l).moving}; }, std::nullopt},
+    };
+}
+
+class CancelledTouchTest : public testing_support::GameFixture, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(CancelledTouchTest, EndsLikeAReleaseAndTheNextTouchWorks) {
+    const Row& r = GetParam();
+    run(r.make());
+    if (r.reach) r.reach(*this);
+    frames(1);
+    Layer& scene = *layer();
+    ASSERT_FALSE(r.read(scene).inUse) << "in use before the touch";
+
+    auto take = [&](Point grab) {
+        down(grab.x, grab.y);
+        frames(1);
+        move(r.carry.x, r.carry.y);
+        frames(1);
+        move(r.carry.x + 4, r.carry.y);
+    };
+    take(r.grab);
+    ASSERT_TRUE(r.read(scene).inUse) << "not taken";
+    cancel(r.carry.x + 4, r.carry.y);
+    advance(2.0);
+    Probe after = r.read(scene);
+    EXPECT_FALSE(after.inUse) << "still in use after the cancel";
+    if (after.node) {
+        EXPECT_EQ(after.node->position(), after.home) << "not home after the cancel";
+    }
+
+    if (r.elsewhere) {  // a touch elsewhere carries nothing along
+        down(r.elsewhere->x, r.elsewhere->y);
+        move(r.elsewhere->x + 30, r.elsewhere->y - 30);
+        up(r.elsewhere->x + 30, r.elsewhere->y - 30);
+        advance(0.1);
+        if (after.node) {
+            EXPECT_EQ(after.node->position(), after.home) << "moved by a touch elsewhere";
+        }
+    }
+    take(after.node ? after.home : r.grab);  // a tool is taken again where it now rests
+    EXPECT_TRUE(r.read(scene).inUse) << "the next touch does not take it";
+    up(r.carry.x + 4, r.carry.y);
+    advance(2.0);
+    EXPECT_FALSE(r.read(scene).inUse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CancelledTouchTest, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+}  // namespace
