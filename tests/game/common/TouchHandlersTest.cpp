@@ -55,7 +55,7 @@ template <class A>
 Row litterPiece(const char* name, Point home, std::function<void(testing_support::GameFixture&)> reach = {}) {
     return {name, &A::createScene, std::move(reach), home, {400, 200}, [home](Layer& l) {
                 A& a = dynamic_cast<A&>(l);
-                return Probe{a.litter.piece(0), home, a.litter.dragging() || a.frame.touchLocked};
+                return Probe{a.cleanUp.litter.piece(0), home, a.cleanUp.litter.dragging() || a.frame.touchLocked};
             }};
 }
 
@@ -91,10 +91,10 @@ std::vector<Row> rows() {
     return {
         tool<Play1>("activity 1 dryer", {133, 485}, {300, 300}, [](Play1& a) -> DraggedTool& { return a.dryerTool; }),
         litterPiece<Play2>("activity 2 litter", {218, 70}),
-        tool<Play2>("activity 2 towel", {968, 320}, {600, 150}, [](Play2& a) -> DraggedTool& { return a.towelTool; },
+        tool<Play2>("activity 2 towel", {968, 320}, {600, 150}, [](Play2& a) -> DraggedTool& { return a.cleanUp.towelTool; },
                     binAll(kPlay2Litter, {968, 100})),
         litterPiece<Play4>("activity 4 litter", {548, 300}),
-        tool<Play4>("activity 4 towel", {138, 470}, {300, 560}, [](Play4& a) -> DraggedTool& { return a.towelTool; },
+        tool<Play4>("activity 4 towel", {138, 470}, {300, 560}, [](Play4& a) -> DraggedTool& { return a.cleanUp.towelTool; },
                     binAll(kPlay4Litter, {968, 90})),
         tool<Play3>("activity 3 syringe", {108, 310}, {300, 200},
                     [](Play3& a) -> DraggedTool& { return a.syringeTool; }, cuffDone),
