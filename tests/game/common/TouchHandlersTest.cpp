@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "game/activities/Play1.h"
+#include "game/activities/Play1Fixture.h"
 #include "game/activities/Play2.h"
-#include "game/activities/Play3.h"
+#include "game/activities/Play3Fixture.h"
 #include "game/activities/Play4.h"
-#include "game/activities/Play5.h"
+#include "game/activities/Play5Fixture.h"
 #include "game/activities/Play6.h"
-#include "game/activities/Play7.h"
+#include "game/activities/Play7Fixture.h"
 #include "game/activities/Play8.h"
 #include "game/minigames/miniPlay3.h"
 #include "game/minigames/miniPlay7.h"
@@ -81,15 +81,105 @@ std::function<void(testing_support::GameFixture&)> waitFor(double seconds) {
     return [seconds](testing_support::GameFixture& f) { f.advance(seconds); };
 }
 
-// Activity 3's blood pressure taken: the syringe may be picked up.
-void cuffDone(testing_support::GameFixture& f) {
-    f.tap(108, 410);
-    f.advance(5.5);
+using F = testing_support::GameFixture;
+using P1 = testing_support::Play1Fixture;
+using P3 = testing_support::Play3Fixture;
+using P5 = testing_support::Play5Fixture;
+using P7 = testing_support::Play7Fixture;
+
+// One move a frame at `at`, wiggling a point.
+void rub(F& f, Point at, int moves) {
+    for (int i = 0; i < moves; ++i) {
+        f.frames(1);
+        f.move(at.x + float(i % 2), at.y);
+    }
+}
+
+// Activity 1: the mud blown away, then the bits picked, the cap on and the plate open.
+void mudGone(F& f) {
+    f.down(P1::kDryerAtStart.x, P1::kDryerAtStart.y);
+    for (Point m : P1::kMud) rub(f, P1::fingerForAir(m), 23);
+    f.up(P1::kDryerAtStart.x, P1::kDryerAtStart.y);
+    f.frames(1);
+}
+void plateOpen(F& f) {
+    mudGone(f);
+    std::vector<Point> path;
+    for (Point b : P1::kBits) path.push_back(P1::fingerForTip(b));
+    f.dragFrom(P1::kTweezerHome, path);
+    f.advance(2.5);
+    f.tap(P1::kCapTool.x, P1::kCapTool.y);
+    f.frames(1);
+    f.tap(P1::kPlateTool.x, P1::kPlateTool.y);
+    f.advance(0.4);
+}
+
+// Activity 3: the blood pressure taken (the syringe may be picked up), the
+// injection (the medicine and the juice tool), the blender open, the juice made.
+void cuffDone(F& f) {
+    f.tap(P3::kTool[Play3::Cuff].x, P3::kTool[Play3::Cuff].y);
+    f.advance(P3::kCuffTime + 1);
+}
+void injected(F& f) {
+    cuffDone(f);
+    f.dragFrom(P3::kTool[Play3::Syringe], {P3::kArm});
+    f.advance(P3::kInjectionTime + 1);
+}
+void blenderOpen(F& f) {
+    injected(f);
+    f.tap(P3::kTool[Play3::JuiceTool].x, P3::kTool[Play3::JuiceTool].y);
+    f.advance(P3::kPopupTime);
+}
+void pour(F& f, Point item) {
+    f.dragFrom(item, {P3::kJar});
+    f.advance(P3::kPourTime);
+    f.frames(1);
+}
+void milkPoured(F& f) {
+    blenderOpen(f);
+    pour(f, P3::kMilk);
+}
+void juiceMade(F& f) {
+    milkPoured(f);
+    pour(f, P3::kSugar);
+    f.dragFrom(P3::kFruit[0], {P3::kJar});
+    f.tap(P3::kSwitch.x, P3::kSwitch.y);
+    f.advance(P3::kMixTime);
+}
+
+// Activity 5: every step before `s` done as a child does it.
+std::function<void(F&)> stepsBefore(Play5::Step s) {
+    return [s](F& f) {
+        f.advance(1.5);
+        for (int i = 0; i < s; ++i) {
+            const P5::StepPlay& p = P5::kPlays[i];
+            f.down(p.grab.x, p.grab.y);
+            rub(f, p.work, p.moves);
+            f.up(p.work.x, p.work.y);
+            f.advance(p.nextInReach);
+        }
+    };
+}
+
+// Activity 7: the balloon given, the blender open, milk and sugar poured.
+void fruitsNext(F& f) {
+    f.drag(P7::kBalloon, P7::kCharacter, 0.5);
+    f.advance(P7::kDrop);
+    f.tap(P7::kJuicer.x, P7::kJuicer.y);
+    f.advance(P7::kBlenderOpen);
+    for (Point item : {P7::kMilk, P7::kSugar}) {
+        f.drag(item, P7::kJar, 0.5);
+        f.advance(P7::kPour);
+    }
 }
 
 std::vector<Row> rows() {
     return {
         tool<Play1>("activity 1 dryer", {133, 485}, {300, 300}, [](Play1& a) -> DraggedTool& { return a.dryerTool; }),
+        tool<Play1>("activity 1 tweezer", P1::kTweezerHome, {300, 150},
+                    [](Play1& a) -> DraggedTool& { return a.tweezerTool; }, mudGone),
+        tool<Play1>("activity 1 food", P1::kFood[0], {300, 560},
+                    [](Play1& a) -> DraggedTool& { return a.foodTools[0]; }, plateOpen),
         litterPiece<Play2>("activity 2 litter", {218, 70}),
         tool<Play2>("activity 2 towel", {968, 320}, {600, 150}, [](Play2& a) -> DraggedTool& { return a.cleanUp.towelTool; },
                     binAll(kPlay2Litter, {968, 100})),
@@ -100,13 +190,21 @@ std::vector<Row> rows() {
                     [](Play3& a) -> DraggedTool& { return a.syringeTool; }, cuffDone),
         tool<Play3>("activity 3 medicine", {108, 210}, {300, 200},
                     [](Play3& a) -> DraggedTool& { return a.medicineTool; },
-                    [](testing_support::GameFixture& f) {
-                        cuffDone(f);
-                        f.dragFrom({108, 310}, {{630, 270}});
-                        f.advance(6.5);
-                    }),
+                    injected),
+        tool<Play3>("activity 3 blender milk", P3::kMilk, {700, 560},
+                    [](Play3& a) -> DraggedTool& { return a.blender.milkTool; }, blenderOpen),
+        tool<Play3>("activity 3 blender sugar", P3::kSugar, {700, 560},
+                    [](Play3& a) -> DraggedTool& { return a.blender.sugarTool; }, milkPoured),
+        tool<Play3>("activity 3 juice glass", P3::kGlass, {300, 560},
+                    [](Play3& a) -> DraggedTool& { return a.glassTool; }, juiceMade),
         tool<Play5>("activity 5 shower", {198, 320}, {300, 560},
-                    [](Play5& a) -> DraggedTool& { return a.tools[Play5::Shower1]; }, waitFor(1.5)),
+                    [](Play5& a) -> DraggedTool& { return a.tools[Play5::Shower1]; }, stepsBefore(Play5::Shower1)),
+        tool<Play5>("activity 5 shampoo", P5::kShampooPlace, {300, 560},
+                    [](Play5& a) -> DraggedTool& { return a.tools[Play5::Shampoo]; }, stepsBefore(Play5::Shampoo)),
+        tool<Play5>("activity 5 duster", P5::kDusterPlace, {300, 560},
+                    [](Play5& a) -> DraggedTool& { return a.tools[Play5::Duster1]; }, stepsBefore(Play5::Duster1)),
+        tool<Play5>("activity 5 towel", P5::kTowelPlace, {300, 560},
+                    [](Play5& a) -> DraggedTool& { return a.tools[Play5::Towel]; }, stepsBefore(Play5::Towel)),
         tool<Play6>("activity 6 pocket item", {268, 170}, {300, 560},
                     [](Play6& a) -> DraggedTool& { return a.itemTools[0]; },
                     [](testing_support::GameFixture& f) {
@@ -116,6 +214,8 @@ std::vector<Row> rows() {
         tool<Play7>("activity 7 cake", {128, 500}, {900, 560}, [](Play7& a) -> DraggedTool& { return a.cakeTool; }),
         tool<Play7>("activity 7 balloon", {128, 390}, {900, 560},
                     [](Play7& a) -> DraggedTool& { return a.balloonTool; }),
+        tool<Play7>("activity 7 blender fruit", Blender::kFruitSpots[1], {900, 560},
+                    [](Play7& a) -> DraggedTool& { return a.blender.fruitTools[1]; }, fruitsNext),
         {"activity 8 brush", &Play8::createScene, waitFor(1.5), {768, 120}, {300, 500},
          [](Layer& l) {
              Play8& a = dynamic_cast<Play8&>(l);
