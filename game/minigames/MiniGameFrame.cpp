@@ -8,7 +8,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Touch.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/common/Coins.h"
