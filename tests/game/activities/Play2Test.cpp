@@ -506,6 +506,18 @@ TEST_F(Play2Chair, APartLetGoBesideTheChairStaysHeldAndTheNextDragCarriesItOn) {
     placePart(2);
     EXPECT_TRUE(play->partPlaced[2]);
     EXPECT_EQ(storedCoins(), 70 + 20);
+
+    // A cancelled touch leaves a part as its release does: held where it
+    // was, and carried on by the next drag.
+    dragTo(kPartHome[3], {beside}, /*release=*/false);
+    cancel(beside.x, beside.y);
+    advance(1.5);
+    EXPECT_EQ(play->chairParts[3]->position(), beside);
+    EXPECT_TRUE(play->partTools[3].held());
+    EXPECT_TRUE(play->frame.touchLocked);
+    dragTo({1000, 100}, {kChair});
+    EXPECT_TRUE(play->partPlaced[3]);
+    EXPECT_EQ(storedCoins(), 70 + 30);
 }
 
 TEST_F(Play2Test, BackKeyMidStageGoesHomeAndKeepsEarnedCoins) {

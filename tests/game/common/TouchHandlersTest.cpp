@@ -15,6 +15,7 @@
 #include "game/activities/Play8.h"
 #include "game/minigames/miniPlay3.h"
 #include "game/minigames/miniPlay7.h"
+#include "game/common/TouchHandlers.h"
 #include "support/GameFixture.h"
 
 using engine::Layer;
@@ -231,6 +232,37 @@ std::vector<Row> rows() {
     };
 }
 
+// The helper's listener swallows what it claims and hands a cancel to the
+// cancel handler, or without one to the release handler.
+TEST(TouchHandlers, ACancelRunsTheCancelHandlerOrElseTheRelease) {
+    testing_support::Harness h;
+    auto scene = engine::Scene::create();
+    h.director().runWithScene(scene);
+    std::vector<std::string> heard;
+    auto under = Node::create();
+    listenForTouches(*under, {[&](const engine::Touch&) { heard.push_back("under began"); return true; }, {},
+                              [&](const engine::Touch&) { heard.push_back("under ended"); }});
+    scene->addChild(under, 0);
+    auto over = Node::create();
+    listenForTouches(*over, {[&](const engine::Touch&) { return true; }, {},
+                             [&](const engine::Touch& t) { heard.push_back("ended at " + std::to_string(int(t.location.x))); }});
+    scene->addChild(over, 1);
+
+    h.down(10, 10);
+    h.cancel(40, 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ended at 40"}));  // swallowed: the one below hears nothing
+
+    heard.clear();
+    over->removeTouchListeners();
+    listenForTouches(*over, {[&](const engine::Touch&) { return true; }, {},
+                             [&](const engine::Touch&) { heard.push_back("ended"); },
+                             [&](const engine::Touch&) { heard.push_back("cancelled"); }});
+    h.down(10, 10);
+    h.cancel(10, 10);
+    h.tap(10, 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"cancelled", "ended"}));
+}
+
 class CancelledTouchTest : public testing_support::GameFixture, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(CancelledTouchTest, EndsLikeAReleaseAndTheNextTouchWorks) {
@@ -248,12 +280,15 @@ TEST_P(CancelledTouchTest, EndsLikeAReleaseAndTheNextTouchWorks) {
         frames(1);
         move(r.carry.x + 4, r.carry.y);
     };
+    const int coin = settings().getInt("coin", -1), winnings = settings().getInt("COINS", -1);
     take(r.grab);
     ASSERT_TRUE(r.read(scene).inUse) << "not taken";
     cancel(r.carry.x + 4, r.carry.y);
     advance(2.0);
     Probe after = r.read(scene);
     EXPECT_FALSE(after.inUse) << "still in use after the cancel";
+    EXPECT_EQ(settings().getInt("coin", -1), coin) << "a cancelled touch paid";
+    EXPECT_EQ(settings().getInt("COINS", -1), winnings) << "a cancelled touch paid";
     if (after.node) {
         EXPECT_EQ(after.node->position(), after.home) << "not home after the cancel";
     }
