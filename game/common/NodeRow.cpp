@@ -27,7 +27,8 @@ engine::Ptr<engine::MenuItemImage> makeItem(const ItemRow& row, engine::MenuCall
     return item;
 }
 
-engine::Menu* addMenu(engine::Node* parent, int z, std::initializer_list<ItemSlot> items, engine::MenuCallback callback) {
+engine::Menu* addMenu(engine::Node* parent, int z, std::initializer_list<ItemSlot> items,
+                      engine::MenuCallback callback) {
     auto menu = engine::Menu::create();
     for (const ItemSlot& slot : items) {
         auto item = makeItem(slot.row, callback);

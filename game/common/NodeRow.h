@@ -43,7 +43,8 @@ struct ItemSlot {
     const ItemRow& row;
     engine::MenuItemImage** item;
 };
-engine::Menu* addMenu(engine::Node* parent, int z, std::initializer_list<ItemSlot> items, engine::MenuCallback callback);
+engine::Menu* addMenu(engine::Node* parent, int z, std::initializer_list<ItemSlot> items,
+                      engine::MenuCallback callback);
 
 // A label: its text, font file and size, place, z-order and text colour.
 struct LabelRow {

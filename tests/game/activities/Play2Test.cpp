@@ -64,9 +64,11 @@ TEST_F(Play2Test, BuildsTheSceneInOrder) {
     };
     const std::string n[] = {"1", "2", "3", "4", "5", "6", "7"};
     for (int i = 0; i < Play2::kTrash; ++i)
-        rows.push_back({"trash", play->cleanUp.trashItems[i], "p2_trash_" + n[i] + ".png", kTrash[i], 9, nullptr, true});
+        rows.push_back(
+            {"trash", play->cleanUp.trashItems[i], "p2_trash_" + n[i] + ".png", kTrash[i], 9, nullptr, true});
     for (int i = 0; i < Play2::kMud; ++i)
-        rows.push_back({"stain", play->cleanUp.mudSpots[i], "p1_mud_" + n[i] + ".png", kStains[i], 9, nullptr, true, 255});
+        rows.push_back(
+            {"stain", play->cleanUp.mudSpots[i], "p1_mud_" + n[i] + ".png", kStains[i], 9, nullptr, true, 255});
     for (int i = 0; i < Play2::kParts; ++i) {
         rows.push_back({"part", play->chairParts[i], "p2_chair_" + n[i] + ".png", kPartHome[i], 21, nullptr,
                         false, {}, 0.8f});
@@ -79,7 +81,8 @@ TEST_F(Play2Test, BuildsTheSceneInOrder) {
     // Drop and pick-up zones are taken once: the parts' at their shrunken size.
     EXPECT_EQ(play->chairPartRects[0], Rect(86, 460, 104, 80));
     EXPECT_EQ(play->chairTargetRect, play->chairHint->boundingBox());
-    for (int i = 0; i < Play2::kMud; ++i) EXPECT_EQ(play->cleanUp.mudPatches[i].area, play->cleanUp.mudSpots[i]->boundingBox());
+    for (int i = 0; i < Play2::kMud; ++i)
+        EXPECT_EQ(play->cleanUp.mudPatches[i].area, play->cleanUp.mudSpots[i]->boundingBox());
     // The litter and the hidden parts wobble; the stains wait for their stage.
     for (Sprite* s : play->cleanUp.trashItems) EXPECT_TRUE(pulsing(s));
     for (Sprite* s : play->chairParts) EXPECT_TRUE(pulsing(s));

@@ -6,16 +6,15 @@
 #include <string>
 
 #include "game/activities/Play1Fixture.h"
-#include "game/activities/Play2.h"
+#include "game/activities/Play2Fixture.h"
 #include "game/activities/Play3Fixture.h"
-#include "game/activities/Play4.h"
+#include "game/activities/Play4Fixture.h"
 #include "game/activities/Play5Fixture.h"
-#include "game/activities/Play6.h"
+#include "game/activities/Play6Fixture.h"
 #include "game/activities/Play7Fixture.h"
-#include "game/activities/Play8.h"
-#include "game/minigames/miniPlay3.h"
-#include "game/minigames/miniPlay7.h"
+#include "game/activities/Play8Fixture.h"
 #include "game/common/TouchHandlers.h"
+#include "game/minigames/MiniGameFixture.h"
 #include "support/GameFixture.h"
 
 using engine::Layer;
@@ -23,6 +22,17 @@ using engine::Node;
 using engine::Point;
 
 namespace {
+
+using F = testing_support::GameFixture;
+using P1 = testing_support::Play1Fixture;
+using P2 = testing_support::Play2Fixture;
+using P3 = testing_support::Play3Fixture;
+using P4 = testing_support::Play4Fixture;
+using P5 = testing_support::Play5Fixture;
+using P6 = testing_support::Play6Fixture;
+using P7 = testing_support::Play7Fixture;
+using P8 = testing_support::Play8Fixture;
+using MG = testing_support::MiniGameFixture;
 
 // What a row reads off its scene: the node taken (none for a gesture that
 // moves nothing of its own), where it belongs, and whether anything is
@@ -36,7 +46,7 @@ struct Probe {
 struct Row {
     const char* name;
     engine::Ptr<engine::Scene> (*make)();
-    std::function<void(testing_support::GameFixture&)> reach;  // brings the tool within reach
+    std::function<void(F&)> reach;  // brings the tool within reach
     Point grab, carry;
     std::function<Probe(Layer&)> read;
     std::optional<Point> elsewhere = Point{548, 610};  // a touch that takes nothing
@@ -44,7 +54,7 @@ struct Row {
 
 template <class A>
 Row tool(const char* name, Point grab, Point carry, std::function<DraggedTool&(A&)> pick,
-         std::function<void(testing_support::GameFixture&)> reach = {}) {
+         std::function<void(F&)> reach = {}) {
     return {name, &A::createScene, std::move(reach), grab, carry, [pick](Layer& l) {
                 A& a = dynamic_cast<A&>(l);
                 DraggedTool& t = pick(a);
@@ -53,7 +63,7 @@ Row tool(const char* name, Point grab, Point carry, std::function<DraggedTool&(A
 }
 
 template <class A>
-Row litterPiece(const char* name, Point home, std::function<void(testing_support::GameFixture&)> reach = {}) {
+Row litterPiece(const char* name, Point home, std::function<void(F&)> reach = {}) {
     return {name, &A::createScene, std::move(reach), home, {400, 200}, [home](Layer& l) {
                 A& a = dynamic_cast<A&>(l);
                 return Probe{a.cleanUp.litter.piece(0), home, a.cleanUp.litter.dragging() || a.frame.touchLocked};
@@ -61,8 +71,10 @@ Row litterPiece(const char* name, Point home, std::function<void(testing_support
 }
 
 // Every piece of litter into the bin at `bin`; the towel then slides in.
-std::function<void(testing_support::GameFixture&)> binAll(std::vector<Point> pieces, Point bin) {
-    return [pieces, bin](testing_support::GameFixture& f) {
+template <size_t N>
+std::function<void(F&)> binAll(const Point (&homes)[N], Point bin) {
+    std::vector<Point> pieces(std::begin(homes), std::end(homes));
+    return [pieces, bin](F& f) {
         for (Point p : pieces) {
             f.dragFrom(p, {bin});
             f.advance(1.2);
@@ -72,21 +84,10 @@ std::function<void(testing_support::GameFixture&)> binAll(std::vector<Point> pie
     };
 }
 
-const std::vector<Point> kPlay2Litter = {{218, 70}, {118, 120}, {548, 90}, {148, 200},
-                                         {228, 220}, {748, 70}, {818, 200}};
 
-const std::vector<Point> kPlay4Litter = {{548, 300}, {598, 300}, {498, 270}, {668, 320},
-                                         {423, 290}, {698, 300}, {498, 320}};
-
-std::function<void(testing_support::GameFixture&)> waitFor(double seconds) {
-    return [seconds](testing_support::GameFixture& f) { f.advance(seconds); };
+std::function<void(F&)> waitFor(double seconds) {
+    return [seconds](F& f) { f.advance(seconds); };
 }
-
-using F = testing_support::GameFixture;
-using P1 = testing_support::Play1Fixture;
-using P3 = testing_support::Play3Fixture;
-using P5 = testing_support::Play5Fixture;
-using P7 = testing_support::Play7Fixture;
 
 // One move a frame at `at`, wiggling a point.
 void rub(F& f, Point at, int moves) {
@@ -176,20 +177,20 @@ void fruitsNext(F& f) {
 
 std::vector<Row> rows() {
     return {
-        tool<Play1>("activity 1 dryer", {133, 485}, {300, 300}, [](Play1& a) -> DraggedTool& { return a.dryerTool; }),
+        tool<Play1>("activity 1 dryer", P1::kDryerAtStart, {300, 300}, [](Play1& a) -> DraggedTool& { return a.dryerTool; }),
         tool<Play1>("activity 1 tweezer", P1::kTweezerHome, {300, 150},
                     [](Play1& a) -> DraggedTool& { return a.tweezerTool; }, mudGone),
         tool<Play1>("activity 1 food", P1::kFood[0], {300, 560},
                     [](Play1& a) -> DraggedTool& { return a.foodTools[0]; }, plateOpen),
-        litterPiece<Play2>("activity 2 litter", {218, 70}),
-        tool<Play2>("activity 2 towel", {968, 320}, {600, 150}, [](Play2& a) -> DraggedTool& { return a.cleanUp.towelTool; },
-                    binAll(kPlay2Litter, {968, 100})),
-        litterPiece<Play4>("activity 4 litter", {548, 300}),
-        tool<Play4>("activity 4 towel", {138, 470}, {300, 560}, [](Play4& a) -> DraggedTool& { return a.cleanUp.towelTool; },
-                    binAll(kPlay4Litter, {968, 90})),
-        tool<Play3>("activity 3 syringe", {108, 310}, {300, 200},
+        litterPiece<Play2>("activity 2 litter", P2::kTrash[0]),
+        tool<Play2>("activity 2 towel", P2::kTowelHome, {600, 150},
+                    [](Play2& a) -> DraggedTool& { return a.cleanUp.towelTool; }, binAll(P2::kTrash, P2::kBin)),
+        litterPiece<Play4>("activity 4 litter", P4::kTrashHome[0]),
+        tool<Play4>("activity 4 towel", P4::kTowelHome, {300, 560},
+                    [](Play4& a) -> DraggedTool& { return a.cleanUp.towelTool; }, binAll(P4::kTrashHome, P4::kBin)),
+        tool<Play3>("activity 3 syringe", P3::kTool[Play3::Syringe], {300, 200},
                     [](Play3& a) -> DraggedTool& { return a.syringeTool; }, cuffDone),
-        tool<Play3>("activity 3 medicine", {108, 210}, {300, 200},
+        tool<Play3>("activity 3 medicine", P3::kTool[Play3::Medicine], {300, 200},
                     [](Play3& a) -> DraggedTool& { return a.medicineTool; },
                     injected),
         tool<Play3>("activity 3 blender milk", P3::kMilk, {700, 560},
@@ -198,7 +199,7 @@ std::vector<Row> rows() {
                     [](Play3& a) -> DraggedTool& { return a.blender.sugarTool; }, milkPoured),
         tool<Play3>("activity 3 juice glass", P3::kGlass, {300, 560},
                     [](Play3& a) -> DraggedTool& { return a.glassTool; }, juiceMade),
-        tool<Play5>("activity 5 shower", {198, 320}, {300, 560},
+        tool<Play5>("activity 5 shower", P5::kSprayStart, {300, 560},
                     [](Play5& a) -> DraggedTool& { return a.tools[Play5::Shower1]; }, stepsBefore(Play5::Shower1)),
         tool<Play5>("activity 5 shampoo", P5::kShampooPlace, {300, 560},
                     [](Play5& a) -> DraggedTool& { return a.tools[Play5::Shampoo]; }, stepsBefore(Play5::Shampoo)),
@@ -206,28 +207,28 @@ std::vector<Row> rows() {
                     [](Play5& a) -> DraggedTool& { return a.tools[Play5::Duster1]; }, stepsBefore(Play5::Duster1)),
         tool<Play5>("activity 5 towel", P5::kTowelPlace, {300, 560},
                     [](Play5& a) -> DraggedTool& { return a.tools[Play5::Towel]; }, stepsBefore(Play5::Towel)),
-        tool<Play6>("activity 6 pocket item", {268, 170}, {300, 560},
+        tool<Play6>("activity 6 pocket item", P6::kItemHome[0], {300, 560},
                     [](Play6& a) -> DraggedTool& { return a.itemTools[0]; },
-                    [](testing_support::GameFixture& f) {
-                        f.tap(548, 335);
+                    [](F& f) {
+                        f.tap(P6::kApron.x, P6::kApron.y);
                         f.advance(2.0);
                     }),
-        tool<Play7>("activity 7 cake", {128, 500}, {900, 560}, [](Play7& a) -> DraggedTool& { return a.cakeTool; }),
-        tool<Play7>("activity 7 balloon", {128, 390}, {900, 560},
+        tool<Play7>("activity 7 cake", P7::kCake, {900, 560}, [](Play7& a) -> DraggedTool& { return a.cakeTool; }),
+        tool<Play7>("activity 7 balloon", P7::kBalloon, {900, 560},
                     [](Play7& a) -> DraggedTool& { return a.balloonTool; }),
         tool<Play7>("activity 7 blender fruit", Blender::kFruitSpots[1], {900, 560},
                     [](Play7& a) -> DraggedTool& { return a.blender.fruitTools[1]; }, fruitsNext),
-        {"activity 8 brush", &Play8::createScene, waitFor(1.5), {768, 120}, {300, 500},
+        {"activity 8 brush", &Play8::createScene, waitFor(1.5), /*where it rests*/ {768, 120}, {300, 500},
          [](Layer& l) {
              Play8& a = dynamic_cast<Play8&>(l);
-             return Probe{a.brush, {748, 120}, a.brushTool.held() || a.frame.touchLocked};
+             return Probe{a.brush, P8::kBrushLetGo, a.brushTool.held() || a.frame.touchLocked};
          }},
-        {"mini-game 3 swipe", &miniPlay3::createScene, {}, {548, 180}, {560, 400},
+        {"mini-game 3 swipe", &miniPlay3::createScene, {}, MG::kStageSpot, {560, 400},
          [](Layer& l) {
              miniPlay3& g = dynamic_cast<miniPlay3&>(l);
              return Probe{nullptr, {}, g.holding || g.currentTool()->scale() != 1.0f};
          }},
-        {"mini-game 7 swipe", &miniPlay7::createScene, waitFor(2.5), {548, 630}, {300, 620},
+        {"mini-game 7 swipe", &miniPlay7::createScene, waitFor(2.5), {548, 630}, {300, MG::kParkY},
          [](Layer& l) { return Probe{nullptr, {}, dynamic_cast<miniPlay7&>(l).moving}; }, std::nullopt},
     };
 }
@@ -245,7 +246,9 @@ TEST(TouchHandlers, ACancelRunsTheCancelHandlerOrElseTheRelease) {
     scene->addChild(under, 0);
     auto over = Node::create();
     listenForTouches(*over, {[&](const engine::Touch&) { return true; }, {},
-                             [&](const engine::Touch& t) { heard.push_back("ended at " + std::to_string(int(t.location.x))); }});
+                             [&](const engine::Touch& t) {
+                                 heard.push_back("ended at " + std::to_string(int(t.location.x)));
+                             }});
     scene->addChild(over, 1);
 
     h.down(10, 10);
