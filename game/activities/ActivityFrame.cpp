@@ -12,9 +12,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
 #include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
-#include "game/common/Coins.h"
+#include "game/common/Purse.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
@@ -129,7 +128,7 @@ void ActivityFrame::buildPopupAndArrow() {
     arrowMenu->setPosition(0, 0);
     owner_.addChild(arrowMenu, kArrowMenuZ);
 
-    coinCount = keys::coin.get();
+    coinCount = Purse().coins();
     built_ = Built::PopupAndArrow;
 }
 
@@ -153,10 +152,8 @@ void ActivityFrame::buildCoinNodes() {
 
 void ActivityFrame::reward(int amount) {
     require(Built::CoinNodes, "reward()");
-    coinCount = addCoins(coinCount, amount);
+    coinCount = Purse().reward(amount);
     flyCoin(coinCount);
-    keys::coin.set(coinCount);
-    coinCount = keys::coin.get();
 }
 
 void ActivityFrame::flyCoin(int total) {

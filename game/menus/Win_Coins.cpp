@@ -6,7 +6,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Touch.h"
-#include "game/app/SettingsKeys.h"
+#include "game/common/Purse.h"
 #include "game/bridge/Bridge.h"
 #include "game/common/NodeRow.h"
 
@@ -90,7 +90,7 @@ void Win_Coins::watchedVideo(bool granted) {
         return;
     }
     log("Gobo >> coins added");
-    keys::reward.set(1);
+    Purse().grantVideoReward();
     runAction(sequence({delay(kGrantedPopDelay), callFunc([this] { close(); })}));
 }
 

@@ -10,8 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
 #include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
-#include "game/common/Coins.h"
+#include "game/common/Purse.h"
 
 using namespace engine;
 
@@ -82,7 +81,7 @@ void MiniGameFrame::pay(int coins) {
     if (paid_ || leaving_) return;
     paid_ = true;
     // Nothing won, nothing written.
-    if (coins != 0) keys::COINS.set(addCoins(keys::COINS.get(), coins));
+    Purse().addWinnings(coins);
 }
 
 bool MiniGameFrame::beginLeaving(const LeaveStyle& how) {

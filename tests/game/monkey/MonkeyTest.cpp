@@ -18,7 +18,7 @@
 
 #include "game/app/AppDelegate.h"
 #include "game/app/ProcessExit.h"
-#include "game/app/SettingsKeys.h"
+#include "game/common/Purse.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -158,7 +158,7 @@ TEST_F(Monkey, RandomPlayNeverCrashesLosesCoinsOrGetsStuck) {
     for (unsigned long seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         rng.seed(unsigned(seed));
         launch();
-        int coins = keys::coin.get();
+        int coins = Purse().coins();
         std::string last = "launch";
         for (unsigned long i = 0; i < events; ++i) {
             const std::string where = "MONKEY_SEED=" + std::to_string(seed) + " MONKEY_EVENTS=" +
@@ -170,7 +170,7 @@ TEST_F(Monkey, RandomPlayNeverCrashesLosesCoinsOrGetsStuck) {
             }
             ASSERT_NE(runningScene(), nullptr) << where;
             visited[runningClass()]++;
-            const int now = keys::coin.get();
+            const int now = Purse().coins();
             ASSERT_GE(now, 0) << where;
             ASSERT_GE(now, coins) << "coins went down without a purchase; " << where;
             ASSERT_EQ(engine::Settings::instance().hasPending(), false) << where;
