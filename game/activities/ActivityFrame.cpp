@@ -13,6 +13,7 @@
 #include "engine/scene/Touch.h"
 #include "game/app/SceneFlow.h"
 #include "game/bridge/PrivateMessage.h"
+#include "game/common/Coins.h"
 #include "game/common/Purse.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
@@ -156,6 +157,21 @@ void ActivityFrame::reward(int amount) {
     flyCoin(coinCount);
 }
 
+void ActivityFrame::owe(int amount) { owed_ = addCoins(owed_, amount); }
+
+void ActivityFrame::payOwed(int amount) {
+    if (amount > owed_) amount = owed_;
+    if (amount <= 0) return;
+    owed_ -= amount;
+    reward(amount);
+}
+
+void ActivityFrame::settleOwed() {
+    if (owed_ <= 0) return;
+    coinCount = Purse().reward(owed_);
+    owed_ = 0;
+}
+
 void ActivityFrame::flyCoin(int total) {
     require(Built::CoinNodes, "flyCoin()");
     // Every reward flies from the centre, also after the coin landed at the counter.
@@ -181,6 +197,7 @@ void ActivityFrame::MenuCloseCallback(MenuItem*) {
 }
 
 void ActivityFrame::leaveFor(Ptr<Scene> next) {
+    settleOwed();
     owner_.cleanup();
     flow::replace(next, flow::kFade);
 }
@@ -198,6 +215,7 @@ void ActivityFrame::backMenuCallback(MenuItem*) { audio().playEffect(style_.back
 
 void ActivityFrame::onKeyReleased(int code) {
     if (code != kKeyBack || !backKeyBusy.ready()) return;
+    settleOwed();
     // Silence what the stage was playing first, so the click is still heard.
     if (style_.stopEffectsOnBack) audio().stopAllEffects();
     audio().playEffect(kClick);

@@ -241,6 +241,23 @@ TEST_F(Play6Test, PlayedThroughItPaysEightyAndEndsOnTheArrow) {
     EXPECT_EQ(storedCoins(), 95);
 }
 
+// The back key while a placed item settles: the item's coins are added as
+// the activity leaves, once.
+TEST_F(Play6Test, BackWhileAnItemSettlesKeepsItsCoinsOnce) {
+    settings().setInt("coin", 15);
+    play = start();
+    openApron();
+    drag({kItemHome[0], kOutline[0]});
+    ASSERT_TRUE(play->itemPlaced[0]);
+    frames(30);
+    EXPECT_EQ(storedCoins(), 15);
+    back();
+    EXPECT_EQ(storedCoins(), 35);
+    advance(3.0);
+    EXPECT_EQ(runningClass(), "Home");
+    EXPECT_EQ(storedCoins(), 35);
+}
+
 TEST_F(Play6Test, PocketItemsTakeNoTouchUntilTheApronIsOpen) {
     auto takes = [&](int i) {
         audio().clear();
