@@ -1,6 +1,7 @@
 #include "game/common/Purse.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/store/Settings.h"
 #include "game/common/Coins.h"
@@ -11,9 +12,19 @@ namespace {
 constexpr const char* kCoin = "coin";
 constexpr const char* kWinnings = "COINS";
 constexpr const char* kReward = "reward";
+
+Purse::Audit& audit() {
+    static auto* a = new Purse::Audit;  // never destroyed: usable from any static's destructor
+    return *a;
+}
+void tell(Purse::Payment what, int amount) {
+    if (audit()) audit()(what, amount);
+}
 }  // namespace
 
 Purse::Purse() : store_(Settings::instance()) {}
+
+void Purse::setAudit(Audit a) { audit() = std::move(a); }
 
 int Purse::coins() const { return store_.getInt(kCoin, 0); }
 
@@ -22,17 +33,20 @@ int Purse::winnings() const { return store_.getInt(kWinnings, 0); }
 bool Purse::rewardWaiting() const { return store_.getInt(kReward, 0) == 1; }
 
 int Purse::reward(int amount) {
+    tell(Payment::Reward, amount);
     store_.update([amount](Settings::Transaction& t) { t.setInt(kCoin, addCoins(t.getInt(kCoin, 0), amount)); });
     return coins();
 }
 
 void Purse::addWinnings(int amount) {
     if (amount == 0) return;
+    tell(Payment::Winnings, amount);
     store_.update(
         [amount](Settings::Transaction& t) { t.setInt(kWinnings, addCoins(t.getInt(kWinnings, 0), amount)); });
 }
 
 void Purse::grantVideoReward() {
+    tell(Payment::VideoReward, kVideoReward);
     store_.update([](Settings::Transaction& t) { t.setInt(kReward, 1); });
 }
 

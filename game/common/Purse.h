@@ -6,6 +6,7 @@
 // or spent meanwhile are built on, never written over; the values this
 // process reads are refreshed from that transaction. A disk that cannot take
 // a change now keeps it pending, and it is applied on disk when it lands.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -41,6 +42,13 @@ public:
     // transaction. An item already bought (here or by another process) is not
     // paid again. True when the item is bought.
     bool buy(const std::string& itemKey, int price);
+
+    // Told of every payment asked for, before it is made, so that a ledger
+    // kept beside the purse (the monkey test's) can check the store against
+    // it. Empty by default.
+    enum class Payment { Reward, Winnings, VideoReward };
+    using Audit = std::function<void(Payment, int amount)>;
+    static void setAudit(Audit audit);
 
 private:
     engine::Settings& store_;
