@@ -5,7 +5,6 @@
 // every item bought is paid exactly once.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/store/Settings.h"
+#include "engine/store/StoreFixture.h"
 #include "game/common/Purse.h"
 
 using engine::Settings;
@@ -21,20 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PurseTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/purse-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        path = dir + "/settings.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string dir, path;
-};
+using PurseTest = store_test::ScratchStore;
 
 enum class Op { Reward, Winnings, Video, Collect, Buy, Lock, Unlock };
 
