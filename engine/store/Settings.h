@@ -18,18 +18,18 @@
 // frame step calls flushPending(), and the next write tries again too. Every
 // attempt writes all pending values in one transaction, so values set
 // together (setValues, setInts) are stored all together or not at all, also
-// across a crash.
+// across a crash. At most one attempt a frame waits for a lock, and for at
+// most kFrameWaitMs; after a failure that is not a lock, frame steps retry
+// every half second (a new change at once). A run of failed attempts is
+// logged once, and once more when writing works again. close() makes a last
+// attempt, waiting up to kCloseWaitMs; opening waits up to kOpenWaitMs.
 //
 // Read-modify-write. update() runs a change on the values as they are on
 // disk, inside one write transaction (BEGIN IMMEDIATE), so a change another
 // process made meanwhile is built on, never written over. The change runs at
 // once on the values in memory (reads give its result straight away), then
 // again inside each attempt on disk, after the writes set before it; once it
-// is on disk, every key it read or set reads as the transaction left it. At most one attempt a frame waits for a lock, and for at
-// most kFrameWaitMs; after a failure that is not a lock, frame steps retry
-// every half second (a new change at once). A run of failed attempts is
-// logged once, and once more when writing works again. close() makes a last
-// attempt, waiting up to kCloseWaitMs; opening waits up to kOpenWaitMs.
+// is on disk, every key it read or set reads as the transaction left it.
 //
 // Opening. A file that SQLite reports as damaged, that is not a database or
 // that is a database without our table is moved aside to "<file>.corrupt-N"
