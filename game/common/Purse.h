@@ -35,7 +35,10 @@ public:
     // A watched video earned its coins: they wait under "reward" for a coin check.
     void grantVideoReward();
     // The coin check: pays a waiting video reward when `payVideo`, then moves
-    // the winnings into the balance. True when it paid a video reward.
+    // the winnings into the balance. True when it paid a video reward. When
+    // this process's values show nothing to collect it does not touch the
+    // disk (it runs five times a second); what another process left waiting
+    // is collected by its own check or by the next activity opened.
     bool collectWinnings(bool payVideo);
     // Buys the item under `itemKey` for `price`, only when the balance on disk
     // pays it: the price leaves the balance and the item key takes it, in one
