@@ -38,7 +38,8 @@ public:
     // the winnings into the balance. True when it paid a video reward. When
     // this process's values show nothing to collect it does not touch the
     // disk (it runs five times a second); what another process left waiting
-    // is collected by its own check or by the next activity opened.
+    // stays on disk for a check that sees it (that process's, or any after
+    // the next launch).
     bool collectWinnings(bool payVideo);
     // Buys the item under `itemKey` for `price`, only when the balance on disk
     // pays it: the price leaves the balance and the item key takes it, in one
