@@ -33,8 +33,8 @@
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
-#include "game/app/SceneFlow.h"
 #include "game/app/SceneImages.h"
+#include "game/common/SceneFlow.h"
 
 namespace {
 

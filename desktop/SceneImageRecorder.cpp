@@ -8,7 +8,7 @@
 #include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
-#include "game/app/SceneFlow.h"
+#include "game/common/SceneFlow.h"
 
 namespace desktop {
 

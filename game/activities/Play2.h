@@ -6,7 +6,7 @@
 #include "game/activities/Litter.h"
 #include "game/activities/Praise.h"
 #include "game/activities/RubPatches.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;

@@ -4,7 +4,7 @@
 #include "game/activities/Blender.h"
 #include "game/activities/DraggedTool.h"
 #include "game/activities/Praise.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;

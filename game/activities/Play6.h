@@ -7,7 +7,7 @@
 #include "game/activities/DropTargets.h"
 #include "game/activities/ItemStore.h"
 #include "game/activities/Praise.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class MenuItem;

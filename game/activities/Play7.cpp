@@ -9,11 +9,11 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
-#include "game/app/SettingsKeys.h"
 #include "game/common/Animations.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include "game/activities/CoinCheck.h"
 #include "game/activities/DraggedTool.h"
 #include "game/activities/Praise.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class Label;

@@ -1,4 +1,4 @@
-#include "game/app/SceneFlow.h"
+#include "game/common/SceneFlow.h"
 
 #include <iterator>
 
@@ -7,8 +7,8 @@
 #include "game/activities/Play2.h"
 #include "game/activities/Play3.h"
 #include "game/activities/Play4.h"
-#include "game/activities/Play6.h"
 #include "game/activities/Play5.h"
+#include "game/activities/Play6.h"
 #include "game/activities/Play7.h"
 #include "game/activities/Play8.h"
 #include "game/app/SceneImages.h"

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/scene/Menu.h"
-#include "game/app/SceneFactory.h"
 #include "game/common/BackKeyGuard.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;

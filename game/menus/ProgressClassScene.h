@@ -1,5 +1,5 @@
 #pragma once
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine { class Sprite; }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Geometry.h"
-#include "game/app/SceneFactory.h"
 #include "game/common/BackKeyGuard.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class Sprite;

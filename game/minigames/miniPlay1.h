@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 #include "game/minigames/MiniGameFrame.h"
 
 namespace engine {

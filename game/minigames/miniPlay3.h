@@ -1,5 +1,5 @@
 #pragma once
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 #include "game/minigames/MiniGameFrame.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 #include "game/minigames/MiniGameFrame.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include "FrameFixture.h"
 #include "game/activities/Play1.h"
-#include "game/app/SceneFactory.h"
 #include "game/common/Coins.h"
+#include "game/common/SceneFactory.h"
 #include "support/Emulation.h"
 
 namespace {

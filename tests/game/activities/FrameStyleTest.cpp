@@ -5,7 +5,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 #include "support/GameFixture.h"
 
 using engine::Point;

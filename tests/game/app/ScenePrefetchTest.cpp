@@ -9,8 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/media/Image.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/SceneFlow.h"
 #include "game/app/SceneImages.h"
+#include "game/common/SceneFlow.h"
 #include "support/Emulation.h"
 #include "support/GameFixture.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/media/Image.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/MusicState.h"
 #include "game/app/SplashScene.h"
+#include "game/common/MusicState.h"
+#include "game/common/SceneFlow.h"
 #include "game/menus/Home.h"
 #include "game/menus/ProgressClassScene.h"
 #include "game/menus/Selection1.h"
