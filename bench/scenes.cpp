@@ -34,7 +34,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
 #include "game/app/SceneImages.h"
-#include "game/common/SceneFlow.h"
+#include "game/app/SceneRegistry.h"
 
 namespace {
 
@@ -87,10 +87,10 @@ World& world() {
     return *worldSlot();
 }
 
-flow::NamedScene row(const std::string& name) {
-    for (const auto& r : flow::scenes())
+registry::SceneRow row(const std::string& name) {
+    for (const auto& r : registry::scenes())
         if (name == r.name) return r;
-    return {nullptr, nullptr};
+    return {};
 }
 
 void prefetchAll(const std::string& scene) {

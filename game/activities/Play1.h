@@ -22,7 +22,6 @@ public:
     static constexpr int kMud = 4, kBits = 3, kFood = 5;
 
     Play1();
-    const char* className() const override { return "Play1"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

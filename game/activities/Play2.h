@@ -21,7 +21,6 @@ public:
     static constexpr int kTrash = 7, kMud = 5, kParts = 4;
 
     Play2();
-    const char* className() const override { return "Play2"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -21,7 +21,6 @@ public:
     enum Tool { Thermometer, Cuff, Syringe, Medicine, JuiceTool };
 
     Play3();
-    const char* className() const override { return "Play3"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

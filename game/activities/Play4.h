@@ -24,7 +24,6 @@ public:
     static constexpr int kTrash = 7, kMud = 5, kTabs = 2;
 
     Play4();
-    const char* className() const override { return "Play4"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -22,7 +22,6 @@ public:
     static constexpr int kDrops = 2;
 
     Play5();
-    const char* className() const override { return "Play5"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

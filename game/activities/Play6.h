@@ -23,7 +23,6 @@ public:
     static constexpr int kPocketItems = 4, kPockets = 3, kPhoneButtons = 3;
 
     Play6();
-    const char* className() const override { return "Play6"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -21,7 +21,6 @@ public:
     static constexpr int kBibs = 5;
 
     Play7();
-    const char* className() const override { return "Play7"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -19,7 +19,6 @@ public:
     static constexpr int kPlates = 12, kWashed = 11, kInsects = 15;
 
     Play8();
-    const char* className() const override { return "Play8"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -1,8 +1,5 @@
-#include "game/common/SceneFlow.h"
+#include "game/app/SceneRegistry.h"
 
-#include <iterator>
-
-#include "engine/runtime/Director.h"
 #include "game/activities/Play1.h"
 #include "game/activities/Play2.h"
 #include "game/activities/Play3.h"
@@ -21,73 +18,59 @@
 #include "game/minigames/miniPlay3.h"
 #include "game/minigames/miniPlay7.h"
 
-namespace flow {
+namespace registry {
 
 namespace {
-using Factory = engine::Ptr<engine::Scene> (*)();
-constexpr Factory kActivities[] = {
-    &Play1::createScene, &Play2::createScene, &Play3::createScene, &Play4::createScene,
-    &Play5::createScene, &Play6::createScene, &Play7::createScene, &Play8::createScene,
-};
-constexpr const char* kActivityNames[] = {"Play1", "Play2", "Play3", "Play4", "Play5", "Play6", "Play7", "Play8"};
-static_assert(std::size(kActivityNames) == std::size(kActivities));
+using flow::Ahead;
+using flow::Place;
 
-template <int N>
-engine::Ptr<engine::Scene> mini() { return miniGame(N); }
+template <class Scene>
+constexpr SceneRow row(const char* name, Place place, int number, Ahead ahead) {
+    return {name, &Scene::createScene, &typeid(Scene), place, number, ahead};
+}
+
+constexpr SceneRow kScenes[] = {
+    //  class                 name                  place                 number decoded ahead with
+    row<Home>(                "Home",               Place::Home,          0,  Ahead::Home),
+    row<Selection1>(          "Selection1",         Place::Selection,     0,  Ahead::Selection),
+    row<ProgressClassScene>(  "ProgressClassScene", Place::Loading,       0,  Ahead::Loading),
+    row<Play1>(               "Play1",              Place::Activity,      0,  Ahead::Activity),
+    row<Play2>(               "Play2",              Place::Activity,      1,  Ahead::Activity),
+    row<Play3>(               "Play3",              Place::Activity,      2,  Ahead::Activity),
+    row<Play4>(               "Play4",              Place::Activity,      3,  Ahead::Activity),
+    row<Play5>(               "Play5",              Place::Activity,      4,  Ahead::Activity),
+    row<Play6>(               "Play6",              Place::Activity,      5,  Ahead::Activity),
+    row<Play7>(               "Play7",              Place::Activity,      6,  Ahead::Activity),
+    row<Play8>(               "Play8",              Place::Activity,      7,  Ahead::Activity),
+    row<::miniSelection>(     "miniSelection",      Place::MiniSelection, 0,  Ahead::MiniStore),
+    row<Win_Coins>(           "Win_Coins",          Place::VideoReward,   0,  Ahead::MiniStore),
+    row<miniPlay1>(           "miniPlay1",          Place::MiniGame,      1,  Ahead::MiniGames),
+    row<miniPlay3>(           "miniPlay3",          Place::MiniGame,      3,  Ahead::MiniGames),
+    row<miniPlay7>(           "miniPlay7",          Place::MiniGame,      7,  Ahead::MiniGames),
+};
 }  // namespace
 
-const std::vector<NamedScene>& scenes() {
-    static const auto* table = new std::vector<NamedScene>([] {
-        std::vector<NamedScene> v = {{"Home", &home}, {"Selection1", &selection}, {"ProgressClassScene", &loading}};
-        for (size_t i = 0; i < std::size(kActivities); ++i) v.push_back({kActivityNames[i], kActivities[i]});
-        v.insert(v.end(), {{"miniSelection", &miniSelection}, {"Win_Coins", &videoReward},
-                           {"miniPlay1", &mini<1>}, {"miniPlay3", &mini<3>}, {"miniPlay7", &mini<7>}});
-        return v;
-    }());
-    return *table;
+std::span<const SceneRow> scenes() { return kScenes; }
+
+}  // namespace registry
+
+namespace flow {
+
+engine::Ptr<engine::Scene> make(Place place, int number) {
+    for (const registry::SceneRow& row : registry::kScenes)
+        if (row.place == place && row.number == number) return row.make();
+    return nullptr;
 }
 
-void prefetchHome() { sceneimages::prefetch("Home"); }
-void prefetchSelection() { sceneimages::prefetch("Selection1"); }
-void prefetchLoading() { sceneimages::prefetch("ProgressClassScene"); }
-void prefetchMiniStore() {
-    sceneimages::prefetch("miniSelection");
-    sceneimages::prefetch("Win_Coins");
-}
-void prefetchMiniGames() {
-    for (const char* game : {"miniPlay1", "miniPlay3", "miniPlay7"}) sceneimages::prefetch(game);
-}
-void prefetchActivity(int index) {
-    if (index >= 0 && index < int(std::size(kActivityNames))) sceneimages::prefetch(kActivityNames[index]);
+const char* className(const std::type_info& type) {
+    for (const registry::SceneRow& row : registry::kScenes)
+        if (*row.type == type) return row.name;
+    return "Layer";
 }
 
-engine::Ptr<engine::Scene> home() { return Home::createScene(); }
-engine::Ptr<engine::Scene> selection() { return Selection1::createScene(); }
-engine::Ptr<engine::Scene> loading() { return ProgressClassScene::createScene(); }
-
-engine::Ptr<engine::Scene> activity(int index) {
-    if (index < 0 || index >= int(std::size(kActivities))) return nullptr;
-    return kActivities[index]();
-}
-
-engine::Ptr<engine::Scene> miniSelection() { return ::miniSelection::createScene(); }
-engine::Ptr<engine::Scene> videoReward() { return Win_Coins::createScene(); }
-
-engine::Ptr<engine::Scene> miniGame(int number) {
-    switch (number) {
-        case 1: return miniPlay1::createScene();
-        case 3: return miniPlay3::createScene();
-        case 7: return miniPlay7::createScene();
-        default: return nullptr;
-    }
-}
-
-void replace(engine::Ptr<engine::Scene> next, double fadeSeconds) {
-    if (next) engine::Director::instance().replaceScene(next, fadeSeconds);
-}
-
-void push(engine::Ptr<engine::Scene> next) {
-    if (next) engine::Director::instance().pushScene(next);
+void prefetch(Ahead group, std::optional<int> number) {
+    for (const registry::SceneRow& row : registry::kScenes)
+        if (row.ahead == group && (!number || row.number == *number)) sceneimages::prefetch(row.name);
 }
 
 }  // namespace flow

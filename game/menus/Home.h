@@ -14,7 +14,6 @@ class Sprite;
 // sound toggle, rate, more games, the title that bounces, and the exit dialog.
 class Home : public SceneFactory<Home> {
 public:
-    const char* className() const override { return "Home"; }
     bool init() override;
 
     void menuSoundCallback(engine::MenuItem* item);

@@ -13,7 +13,6 @@ struct Touch;
 class Selection1 : public SceneFactory<Selection1> {
 public:
     static constexpr int kButtons = 8;
-    const char* className() const override { return "Selection1"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -20,7 +20,6 @@ public:
     static constexpr double kOfferDelay = 4.0;  // seconds without a verdict before the buttons show
 
     ~Win_Coins() override;
-    const char* className() const override { return "Win_Coins"; }
     bool init() override;
 
     void gameTestMethod(engine::Node* node, const engine::Value& value);

@@ -17,7 +17,6 @@ public:
     // A fresh selection in a new scene, with the mini-games' music.
     static engine::Ptr<engine::Scene> createScene();
 
-    const char* className() const override { return "miniSelection"; }
     bool init() override;
     void eventHandler(engine::MenuItem* sender);
 

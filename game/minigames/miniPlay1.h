@@ -31,7 +31,6 @@ public:
     static constexpr int kFirstPicks = 3;
 
     miniPlay1();
-    const char* className() const override { return "miniPlay1"; }
     bool init() override;
 
     // a + (r mod (b - a + 1)) for a fresh 32-bit random r.

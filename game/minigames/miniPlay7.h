@@ -21,7 +21,6 @@ public:
     static constexpr int kFoodLifetime = 15;
 
     miniPlay7();
-    const char* className() const override { return "miniPlay7"; }
     bool init() override;
 
     void foodSelect();

@@ -10,7 +10,7 @@
 #include "engine/media/Image.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SceneImages.h"
-#include "game/common/SceneFlow.h"
+#include "game/app/SceneRegistry.h"
 #include "support/Emulation.h"
 #include "support/GameFixture.h"
 
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(ScenePrefetch, TheTableListsEveryFlowSceneWithTheFilesItMakesItsFirstFrameWith) {
-    for (const flow::NamedScene& s : flow::scenes()) {
+    for (const registry::SceneRow& s : registry::scenes()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(table.count(s.name));
         const auto& listed = table[s.name];
