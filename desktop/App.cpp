@@ -349,7 +349,7 @@ std::string App::shot(const std::string& name) {
     std::string path = (std::filesystem::path(options_.shots) / (name + ".png")).string();
     if (window_) return window_->savePNG(path) ? "" : "cannot save screenshot '" + path + "'";
     if (!offscreen_) {
-        offscreen_.reset(engine::Renderer::createHeadless());
+        offscreen_ = engine::Renderer::createHeadless();
         if (!offscreen_) return std::string("cannot draw off screen: ") + SDL_GetError();
     }
     offscreen_->drawFrame();
