@@ -21,6 +21,9 @@ class Play1 : public SceneFactory<Play1> {
 public:
     static constexpr int kMud = 4, kBits = 3, kFood = 5;
 
+    // How its activity frame is set up (above in Play1.cpp).
+    static const FrameStyle kFrame;
+
     Play1();
     bool init() override;
 

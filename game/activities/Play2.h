@@ -20,6 +20,9 @@ class Play2 : public SceneFactory<Play2> {
 public:
     static constexpr int kTrash = 7, kMud = 5, kParts = 4;
 
+    // How its activity frame is set up (above in Play2.cpp).
+    static const FrameStyle kFrame;
+
     Play2();
     bool init() override;
 

@@ -20,6 +20,9 @@ public:
     static constexpr int kTools = 5;
     enum Tool { Thermometer, Cuff, Syringe, Medicine, JuiceTool };
 
+    // How its activity frame is set up (above in Play3.cpp).
+    static const FrameStyle kFrame;
+
     Play3();
     bool init() override;
 

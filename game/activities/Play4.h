@@ -23,6 +23,9 @@ class Play4 : public SceneFactory<Play4> {
 public:
     static constexpr int kTrash = 7, kMud = 5, kTabs = 2;
 
+    // How its activity frame is set up (above in Play4.cpp).
+    static const FrameStyle kFrame;
+
     Play4();
     bool init() override;
 

@@ -21,6 +21,9 @@ public:
     enum Step { Shower1, Shampoo, Duster1, Shower2, Conditioner, Duster2, Shower3, Towel, kSteps };
     static constexpr int kDrops = 2;
 
+    // How its activity frame is set up (above in Play5.cpp).
+    static const FrameStyle kFrame;
+
     Play5();
     bool init() override;
 

@@ -22,6 +22,9 @@ class Play6 : public SceneFactory<Play6> {
 public:
     static constexpr int kPocketItems = 4, kPockets = 3, kPhoneButtons = 3;
 
+    // How its activity frame is set up (above in Play6.cpp).
+    static const FrameStyle kFrame;
+
     Play6();
     bool init() override;
 

@@ -17,6 +17,17 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play7::kFrame{
+    .arrowPos = {978, 540},
+    .arrowPressed = "h_next.png",  // no pressed look
+    .coinPlatePos = {548, 590},
+    .stopEffectsOnBack = true,
+    .cleanupOnBack = true,
+    .hideArrowFirst = true,
+};
+
 namespace {
 
 // The scene, in creation order (the blender's nodes come from the blender).
@@ -63,7 +74,7 @@ void play(const char* file) { audio().playEffect(file); }
 }  // namespace
 
 Play7::Play7()
-    : frame(*this, kActivityFrames[6], &Play7::createScene),
+    : frame(*this, kFrame, &Play7::createScene),
       coinCheck(*this, frame, false),
       blender(&frame.touchLocked) {}
 

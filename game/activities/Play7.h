@@ -20,6 +20,9 @@ class Play7 : public SceneFactory<Play7> {
 public:
     static constexpr int kBibs = 5;
 
+    // How its activity frame is set up (above in Play7.cpp).
+    static const FrameStyle kFrame;
+
     Play7();
     bool init() override;
 

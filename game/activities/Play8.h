@@ -18,6 +18,9 @@ class Play8 : public SceneFactory<Play8> {
 public:
     static constexpr int kPlates = 12, kWashed = 11, kInsects = 15;
 
+    // How its activity frame is set up (above in Play8.cpp).
+    static const FrameStyle kFrame;
+
     Play8();
     bool init() override;
 
