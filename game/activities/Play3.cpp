@@ -173,7 +173,7 @@ void Play3::startThermometer() {
         delay(kBeforeReading),
         callFunc([this] { readTemperature(); }),
         delay(kHold),
-        callFunc([] {}),
+        callFunc([] {}),  // the design's empty step between the two holds; it takes no time
         delay(kHold),
         callFunc([this] {
             tools[Thermometer]->runAction(sequence({moveTo(kAwayTime, kThermoAway), delay(kBeforeFever), callFunc([this] {
