@@ -173,7 +173,7 @@ void Play3::startThermometer() {
         delay(kBeforeReading),
         callFunc([this] { readTemperature(); }),
         delay(kHold),
-        callFunc([] {}),  // the design's empty step between the two holds; it takes no time
+        callFunc([] {}),  // the reading's midpoint: nothing happens, the two holds make one
         delay(kHold),
         callFunc([this] {
             tools[Thermometer]->runAction(sequence({moveTo(kAwayTime, kThermoAway), delay(kBeforeFever), callFunc([this] {

@@ -159,7 +159,7 @@ void Play4::binned(int) {
     frame.reward(kTrashCoins);
     if (!litter.allInBin()) return;
     frame.touchLocked = true;
-    // The empty first step is the design's own; it takes no time and does nothing.
+    // An empty step before the mud stage, where a later pause or sound can go; it takes no time.
     panelBar->runAction(sequence({callFunc([] {}), callFunc([this] { beginMudStage(); })}));
 }
 
