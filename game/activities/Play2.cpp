@@ -168,7 +168,7 @@ void Play2::binned(int) {
     frame.reward(kStepCoins);
     if (!litter.allInBin()) return;
     frame.touchLocked = true;
-    // An empty step before the mud stage, where a later pause or sound can go; it takes no time.
+    // A no-op step kept as a hook in the sequence; it takes no time, the mud stage starts the same frame.
     runAction(sequence({callFunc([] {}), callFunc([this] { beginMudStage(); })}));
 }
 

@@ -173,7 +173,7 @@ void Play3::startThermometer() {
         delay(kBeforeReading),
         callFunc([this] { readTemperature(); }),
         delay(kHold),
-        callFunc([] {}),  // the reading's midpoint: nothing happens, the two holds make one
+        callFunc([] {}),  // a no-op hook between the holds; it takes no time
         delay(kHold),
         callFunc([this] {
             tools[Thermometer]->runAction(sequence({moveTo(kAwayTime, kThermoAway), delay(kBeforeFever), callFunc([this] {

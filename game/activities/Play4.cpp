@@ -159,7 +159,7 @@ void Play4::binned(int) {
     frame.reward(kTrashCoins);
     if (!litter.allInBin()) return;
     frame.touchLocked = true;
-    // An empty step before the mud stage, where a later pause or sound can go; it takes no time.
+    // A no-op step kept as a hook in the sequence; it takes no time, the mud stage starts the same frame.
     panelBar->runAction(sequence({callFunc([] {}), callFunc([this] { beginMudStage(); })}));
 }
 
