@@ -1,12 +1,12 @@
 // The scene registry: each row makes its class, the flow's calls find the
 // row they name, and each prefetch call decodes ahead just its group.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
 
-#include "engine/media/Image.h"
-#include "game/app/SceneImages.h"
+#include "SceneTableFixture.h"
 #include "game/app/SceneRegistry.h"
 #include "support/Emulation.h"
 #include "support/GameFixture.h"
@@ -53,7 +53,7 @@ TEST_F(SceneRegistry, TheFlowsCallsMakeTheirScenesAndNothingOutsideTheTable) {
     for (const auto& [make, expected] : cases) EXPECT_EQ(classOf(make()), expected);
 }
 
-class SceneRegistryPrefetch : public SceneRegistry {
+class SceneRegistryPrefetch : public testing_support::SceneTableFixture {
 protected:
     void SetUp() override {
         SKIP_UNDER_EMULATOR("decoding ahead starts a worker thread");
@@ -65,14 +65,8 @@ protected:
             table[row.name] = {files[row.name]};
         }
         ASSERT_LE(registry::scenes().size(), std::size(kFiles));
-        sceneimages::setTable(table);
-        cache().clear();
+        useTable();
     }
-    void TearDown() override {
-        sceneimages::setTable({});
-        cache().clear();
-    }
-    static engine::ImageCache& cache() { return engine::ImageCache::instance(); }
     // The scenes whose picture get() took from the worker after `call`.
     std::set<std::string> decodedAheadBy(const std::function<void()>& call) {
         cache().clear();
@@ -93,7 +87,6 @@ protected:
         "box_tool_7.png", "c_arrow.png",     "c_bar_2.png",
     };
     std::map<std::string, std::string> files;
-    sceneimages::Table table;
 };
 
 TEST_F(SceneRegistryPrefetch, EachCallDecodesAheadItsGroupOnly) {
