@@ -10,11 +10,11 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
-#include "game/app/SceneFlow.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
 #include "game/common/Purse.h"
+#include "game/common/SceneFlow.h"
 
 using namespace engine;
 

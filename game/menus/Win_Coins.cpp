@@ -9,6 +9,7 @@
 #include "game/common/Purse.h"
 #include "game/bridge/Bridge.h"
 #include "game/common/NodeRow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 

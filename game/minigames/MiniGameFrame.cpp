@@ -8,8 +8,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
+#include "engine/scene/Touch.h"
 #include "game/common/Purse.h"
+#include "game/common/SceneFlow.h"
 
 using namespace engine;
 
