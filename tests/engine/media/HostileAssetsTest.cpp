@@ -8,14 +8,11 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include <cstdio>
-// libjpeg's header needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
 #include <functional>
 #include <random>
 
 #include "MediaFixture.h"
+#include "PictureBytes.h"
 #include "engine/media/Font.h"
 #include "engine/media/ParticleConfig.h"
 #include "engine/particles/ParticleTestSupport.h"
@@ -29,15 +26,8 @@ using particles_test::Dict;
 
 namespace {
 
-std::string bigEndian32(uint32_t v) {
-    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-
-std::string pngChunk(const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
-    return bigEndian32(uint32_t(data.size())) + body + bigEndian32(uint32_t(crc));
-}
+using picture_bytes::bigEndian32;
+using picture_bytes::pngChunk;
 
 // A PNG whose header claims w x h, followed by `dataBytes` of compressed rows.
 std::string pngClaiming(uint32_t w, uint32_t h, size_t dataBytes) {
@@ -98,28 +88,8 @@ std::string pngWithText(uint32_t side, int count, size_t bytes) {
 // A 64 x 64 progressive JPEG whose last scan is followed by `extraScans`
 // empty ones (a scan header and no data), each costing the decoder a pass.
 std::string jpegWithEmptyScans(int extraScans) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = c.image_height = 64;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(64 * 3, 0x80);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string jpeg(reinterpret_cast<char*>(out), size);
-    std::free(out);
+    const std::string jpeg =
+        picture_bytes::encodeJpeg(64, 64, 3, true, std::vector<unsigned char>(64 * 64 * 3, 0x80));
     const size_t lastScan = jpeg.rfind("\xFF\xDA");
     const size_t headerBytes = 2 + (size_t(uint8_t(jpeg[lastScan + 2])) << 8 | uint8_t(jpeg[lastScan + 3]));
     const std::string emptyScan = jpeg.substr(lastScan, headerBytes);

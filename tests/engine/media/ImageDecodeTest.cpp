@@ -7,12 +7,10 @@
 #include <lodepng.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstdlib>
-// libjpeg's header needs size_t and FILE declared before it.
-#include <jpeglib.h>
 
 #include "MediaFixture.h"
+#include "PictureBytes.h"
 
 using engine::ImageCache;
 using media_test::MediaTest;
@@ -66,12 +64,7 @@ std::string encodePng(int w, int h, LodePNGColorType type, unsigned depth, bool 
     return png;
 }
 
-std::string chunk(const std::string& type, const std::string& data) {
-    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-    const std::string body = type + data;
-    return be(uint32_t(data.size())) + body +
-           be(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-}
+using picture_bytes::pngChunk;
 
 std::string compressed(const std::string& s) {
     uLongf n = compressBound(uLong(s.size()));
@@ -85,42 +78,18 @@ std::string compressed(const std::string& s) {
 // compressed and plain text, a chunk of no known kind.
 std::string withSkippedChunks(const std::string& png) {
     const std::string zero(1, '\0');
-    const std::string extra = chunk("iCCP", "profile" + zero + zero + compressed(std::string(3000, 'p'))) +
-                              chunk("zTXt", "Comment" + zero + zero + compressed("drawn for the game")) +
-                              chunk("tEXt", "Author" + zero + "us") + chunk("prVt", std::string(100, 'q'));
+    const std::string extra = pngChunk("iCCP", "profile" + zero + zero + compressed(std::string(3000, 'p'))) +
+                              pngChunk("zTXt", "Comment" + zero + zero + compressed("drawn for the game")) +
+                              pngChunk("tEXt", "Author" + zero + "us") + pngChunk("prVt", std::string(100, 'q'));
     return png.substr(0, 33) + extra + png.substr(33);
 }
 
 std::string encodeJpeg(int w, int h, bool grey, bool progressive) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = grey ? 1 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
     const std::vector<unsigned char> px = pattern(w, h, grey);
-    std::vector<unsigned char> row(size_t(w) * 3);
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < c.input_components; ++k) row[size_t(x) * c.input_components + k] =
-                px[(size_t(c.next_scanline) * w + x) * 4 + k];
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string jpeg(reinterpret_cast<char*>(out), size);
-    std::free(out);
-    return jpeg;
+    const int components = grey ? 1 : 3;
+    std::vector<unsigned char> samples;
+    for (size_t i = 0; i < px.size(); i += 4) samples.insert(samples.end(), &px[i], &px[i] + components);
+    return picture_bytes::encodeJpeg(w, h, components, progressive, samples);
 }
 
 std::string encodeBmp(int w, int h) {
