@@ -288,8 +288,9 @@ SDL_Surface* decodeJpeg(const unsigned char* data, size_t size, const ImageHeade
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (info.image_width != h.width || info.image_height != h.height) {
-        std::snprintf(errors.message, sizeof errors.message, "the picture is not the %lld x %lld pixels its header says",
-                      (long long)h.width, (long long)h.height);
+        std::snprintf(errors.message, sizeof errors.message,
+                      "the picture is not the %lld x %lld pixels its header says", (long long)h.width,
+                      (long long)h.height);
         std::longjmp(errors.jump, 1);
     }
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {

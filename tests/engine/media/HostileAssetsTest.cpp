@@ -58,6 +58,7 @@ std::string pngWithSurplus(uint32_t w, uint32_t h, int surplusMiB) {
         z.next_out = reinterpret_cast<Bytef*>(out.data());
         z.avail_out = uInt(out.size());
         deflate(&z, Z_FULL_FLUSH);  // byte aligned, nothing refers back past it
+        EXPECT_EQ(z.avail_in, 0u);
         out.resize(out.size() - z.avail_out);
         return out;
     };
@@ -81,7 +82,8 @@ std::string pngWithText(uint32_t side, int count, size_t bytes) {
     const std::string png = pngWithSurplus(side, side, 0);
     const size_t afterHeader = 8 + 25;
     std::string text;
-    for (int i = 0; i < count; ++i) text += pngChunk("tEXt", "Comment" + std::string(1, '\0') + std::string(bytes, 'x'));
+    for (int i = 0; i < count; ++i)
+        text += pngChunk("tEXt", "Comment" + std::string(1, '\0') + std::string(bytes, 'x'));
     return png.substr(0, afterHeader) + text + png.substr(afterHeader);
 }
 
