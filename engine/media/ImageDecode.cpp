@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
+#include <new>
 // libjpeg's header needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
@@ -377,8 +378,10 @@ DecodedFile decodeImageFile(const std::string& path, int64_t pixelsLeft) {
         out.error = SDL_GetError();
     } else if (readImageHeader(rw, h, out.error) &&
                withinLimits(h, size, pixelsLeft, out.error, &out.overBudget)) {
-        std::unique_ptr<unsigned char[]> bytes(new unsigned char[size_t(size)]);
-        if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || !readBytes(rw, bytes.get(), size_t(size)))
+        std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size_t(size)]);
+        if (!bytes)
+            out.error = "out of memory";
+        else if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || !readBytes(rw, bytes.get(), size_t(size)))
             out.error = "cannot read the file";
         else
             out.surface = decodeChecked(bytes.get(), size_t(size), h, out.error);
