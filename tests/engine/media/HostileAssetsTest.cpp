@@ -12,10 +12,10 @@
 #include <random>
 
 #include "MediaFixture.h"
+#include "ParticleTestSupport.h"
 #include "PictureBytes.h"
 #include "engine/media/Font.h"
 #include "engine/media/ParticleConfig.h"
-#include "engine/particles/ParticleTestSupport.h"
 #include "engine/scene/ParticleSystem.h"
 #include "support/Emulation.h"
 
