@@ -1,0 +1,7 @@
+# Configure check results for emscripten's wasm32 target (Debian's
+# emscripten), written by platform/web/check_cache.py from a configure run.
+# They depend on the target's libc alone, so each is asked once here rather
+# than by compiling a test program with emcc at every configure. A change
+# of this file rebuilds its library (scripts/web-libs stamps it).
+set(HAVE_FCNTL_H "1" CACHE INTERNAL "Have include fcntl.h")
+set(HAVE_UNISTD_H "1" CACHE INTERNAL "Have include unistd.h")

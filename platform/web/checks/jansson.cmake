@@ -1,0 +1,33 @@
+# Configure check results for emscripten's wasm32 target (Debian's
+# emscripten), written by platform/web/check_cache.py from a configure run.
+# They depend on the target's libc alone, so each is asked once here rather
+# than by compiling a test program with emcc at every configure. A change
+# of this file rebuilds its library (scripts/web-libs stamps it).
+set(HAS_NO_FORMAT_TRUNCATION "" CACHE INTERNAL "Test HAS_NO_FORMAT_TRUNCATION")
+set(HAVE_ATOMIC_BUILTINS "1" CACHE INTERNAL "Test HAVE_ATOMIC_BUILTINS")
+set(HAVE_CLOSE "1" CACHE INTERNAL "Have function close")
+set(HAVE_ENDIAN_H "1" CACHE INTERNAL "Have include endian.h")
+set(HAVE_FCNTL_H "1" CACHE INTERNAL "Have include fcntl.h")
+set(HAVE_GETPID "1" CACHE INTERNAL "Have function getpid")
+set(HAVE_GETTIMEOFDAY "1" CACHE INTERNAL "Have function gettimeofday")
+set(HAVE_INLINE "1" CACHE INTERNAL "Test HAVE_INLINE")
+set(HAVE_LOCALECONV "1" CACHE INTERNAL "Have function localeconv")
+set(HAVE_LOCALE_H "1" CACHE INTERNAL "Have include locale.h")
+set(HAVE_OPEN "1" CACHE INTERNAL "Have function open")
+set(HAVE_READ "1" CACHE INTERNAL "Have function read")
+set(HAVE_SCHED_H "1" CACHE INTERNAL "Have include sched.h")
+set(HAVE_SCHED_YIELD "1" CACHE INTERNAL "Have function sched_yield")
+set(HAVE_SETLOCALE "1" CACHE INTERNAL "Have function setlocale")
+set(HAVE_STDDEF_H "1" CACHE INTERNAL "Have include stddef.h")
+set(HAVE_STDINT_H "1" CACHE INTERNAL "Have include stdint.h")
+set(HAVE_STRTOLL "1" CACHE INTERNAL "Have function strtoll")
+set(HAVE_STRTOQ "" CACHE INTERNAL "Have function strtoq")
+set(HAVE_SYNC_BUILTINS "1" CACHE INTERNAL "Test HAVE_SYNC_BUILTINS")
+set(HAVE_SYS_PARAM_H "1" CACHE INTERNAL "Have include sys/param.h")
+set(HAVE_SYS_STAT_H "1" CACHE INTERNAL "Have include sys/stat.h")
+set(HAVE_SYS_TIME_H "1" CACHE INTERNAL "Have include sys/time.h")
+set(HAVE_SYS_TYPES_H "1" CACHE INTERNAL "Have include sys/types.h")
+set(HAVE_UNISTD_H "1" CACHE INTERNAL "Have include unistd.h")
+set(HAVE__STRTOI64 "" CACHE INTERNAL "Have function _strtoi64")
+set(HAVE___INLINE "1" CACHE INTERNAL "Test HAVE___INLINE")
+set(HAVE___INLINE__ "1" CACHE INTERNAL "Test HAVE___INLINE__")
