@@ -46,12 +46,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """One headless chromium with a fresh profile and one page."""
 
-    def __init__(self, width=1096, height=640):
+    def __init__(self, width=1096, height=640, autoplay_policy="no-user-gesture-required"):
         self.profile = tempfile.mkdtemp(prefix="game-web-chromium-")
         args = [find_chromium(), "--headless=new", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-extensions",
-                "--autoplay-policy=no-user-gesture-required", "--mute-audio",
+                "--autoplay-policy=" + autoplay_policy, "--mute-audio",
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:

@@ -3,11 +3,13 @@
 
   test_page.py autoplay SITE GAME PACK   the autoplay on seed 1 in the page, game
       time stepped faster than real time: the same coins after each activity
-      as the desktop's autoplay, Home and activity 1 drawn as the desktop draws
-      them headless, and the store (coins, bought items) kept over a reload
+      as the desktop's autoplay, the same audio calls at the same game times,
+      Home and activity 1 drawn as the desktop draws them headless, and the
+      store (coins, bought items) kept over a reload
   test_page.py touch SITE GAME PACK      a tap, a drag and the back key given to
       the page as mouse, touch and key events do what the same script does on
-      the desktop; the page hidden stops game time and drops input
+      the desktop; sound waits for the first input, as browsers require; the
+      page hidden stops game time and drops input
   test_page.py store SITE GAME PACK      a write the browser's storage refuses
       stays pending, is saved once it takes writes again and survives a reload
 SITE: the built page folder; GAME: the desktop program; PACK: the asset pack."""
@@ -65,12 +67,15 @@ def page_settings(browser):
 def test_autoplay(site_dir, game, pack):
     with tempfile.TemporaryDirectory() as work:
         shots = os.path.join(work, "shots")
-        r = desktop(game, pack, work, ["--autoplay", "--seed", str(SEED), "--shots", shots])
+        audio_log = os.path.join(work, "audio.log")
+        r = desktop(game, pack, work, ["--autoplay", "--seed", str(SEED), "--shots", shots, "--audio-log", audio_log])
         want = [l for l in r.stderr.splitlines() if SCENE_LINE.match(l)]
+        with open(audio_log, "rb") as f:
+            want_audio = f.read()
         want_store = desktop_settings(game, pack, work)
         site, browser = Site(site_dir), Browser()
         try:
-            browser.open(site.url + "?autoplay&seed=%d&steps=%d&shots=/shots" % (SEED, STEPS))
+            browser.open(site.url + "?autoplay&seed=%d&steps=%d&shots=/shots&audio-log=/audio.log" % (SEED, STEPS))
             browser.wait_for("gameHost.exitStatus !== null", 900)
             status = browser.eval("gameHost.exitStatus")
             log = browser.log()
@@ -83,6 +88,14 @@ def test_autoplay(site_dir, game, pack):
                   (len(want), "" if got == want else ": at line %d the desktop says %r, the page %r" % (
                       first_difference, want[first_difference:first_difference + 1],
                       got[first_difference:first_difference + 1])))
+            got_audio = browser.read_file("/audio.log")
+            audio_difference = next((i for i, (a, b) in enumerate(zip(want_audio.splitlines(), got_audio.splitlines()))
+                                     if a != b), min(len(want_audio.splitlines()), len(got_audio.splitlines())))
+            check(want_audio.count(b"\n") > 20 and got_audio == want_audio,
+                  "the page's audio calls are the desktop's, at the same game times (%d lines)%s" %
+                  (want_audio.count(b"\n"), "" if got_audio == want_audio else ": at line %d the desktop has %r, the page %r" % (
+                      audio_difference, want_audio.splitlines()[audio_difference:audio_difference + 1],
+                      got_audio.splitlines()[audio_difference:audio_difference + 1])))
             for name in SHOTS:
                 page_png = browser.read_file("/shots/%s.png" % name)
                 with open(os.path.join(shots, name + ".png"), "rb") as f:
@@ -131,11 +144,15 @@ def test_touch(site_dir, game, pack):
                  if l.startswith("{")]
         untouched, want = buttons(json.loads(lines[0])), buttons(json.loads(lines[-1]))
         check(untouched != want, "on the desktop the sequence changes Home's buttons")
-        site, browser = Site(site_dir), Browser()
+        # The browser's own rule for sound: none before the page has had input.
+        site, browser = Site(site_dir), Browser(autoplay_policy="document-user-activation-required")
         try:
             # One game step per animation frame: real time, as a child plays.
             browser.open(site.url + "?steps=1")
             browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 4", 120)
+            audio_state = "(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')"
+            before_input = browser.eval(audio_state)
+            check(before_input == "suspended", "before any input the page's sound is suspended (%s)" % before_input)
             def game_time():
                 return json.loads(browser.eval("gameHost.dump()"))["time"]
             def wait_game(seconds):
@@ -145,6 +162,11 @@ def test_touch(site_dir, game, pack):
             for kind in ("mousePressed", "mouseReleased"):
                 browser.call("Input.dispatchMouseEvent", type=kind, x=768, y=640 - 540, button="left", clickCount=1)
                 wait_game(0.05)
+            try:
+                browser.wait_for(audio_state + " === 'running'", 10)
+            except TimeoutError:
+                pass
+            check(browser.eval(audio_state) == "running", "the first tap starts the page's sound")
             # The drag with a finger.
             browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 100, "y": 320}])
             for i in range(1, 11):
