@@ -91,6 +91,25 @@ std::vector<std::pair<std::string, DecodedFile>> ImagePrefetch::takeFinished(int
     return out;
 }
 
+bool ImagePrefetch::discard(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!known_.count(path) || current_ == path) return false;
+    known_.erase(path);
+    if (auto queued = std::find(queue_.begin(), queue_.end(), path); queued != queue_.end()) {
+        queue_.erase(queued);
+        return true;
+    }
+    auto it = done_.find(path);
+    if (it == done_.end()) return true;
+    if (auto* s = static_cast<SDL_Surface*>(it->second.surface)) {
+        heldPixels_ -= int64_t(s->w) * s->h;
+        SDL_FreeSurface(s);
+    }
+    done_.erase(it);
+    finishedOrder_.erase(std::remove(finishedOrder_.begin(), finishedOrder_.end(), path), finishedOrder_.end());
+    return true;
+}
+
 int ImagePrefetch::workerDecodes() {
     std::lock_guard<std::mutex> lock(mutex_);
     return workerDecodes_;
