@@ -276,14 +276,13 @@ std::shared_ptr<const void> ImageCache::hold(const std::vector<std::string>& fil
 
 void ImageCache::refreshHeld() {
     heldPaths_.clear();
-    size_t live = 0;
-    for (auto& w : holds_) {
-        auto h = w.lock();
-        if (!h) continue;
-        heldPaths_.insert(h->paths.begin(), h->paths.end());
-        holds_[live++] = std::move(w);
-    }
-    holds_.resize(live);
+    holds_.erase(std::remove_if(holds_.begin(), holds_.end(),
+                                [&](const std::weak_ptr<const Hold>& w) {
+                                    auto h = w.lock();
+                                    if (h) heldPaths_.insert(h->paths.begin(), h->paths.end());
+                                    return !h;
+                                }),
+                 holds_.end());
 }
 
 bool ImageCache::held(const std::string& key) const { return heldPaths_.count(key) > 0; }
@@ -465,6 +464,7 @@ void ImageCache::clear() {
     cache_.clear();
     holds_.clear();
     heldPaths_.clear();
+    idleBudget_ = kIdleBudgetBytes;
     decodes_ = 0;
     pixels_ = 0;
     where_ = {};

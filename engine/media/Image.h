@@ -28,10 +28,11 @@ constexpr int kMaxImageSide = 8192;
 constexpr int64_t kMaxImagePixels = int64_t(16) << 20;
 constexpr int64_t kImageBudgetPixels = int64_t(64) << 20;
 // Decoded bytes of pictures no scene needs any more that the cache keeps, the
-// most recently used first: more than a menu scene's pictures (a full-screen
-// picture is 2.7 MiB), so going back to the scene before decodes nothing
-// again, and less than a scene of full-screen stages.
-constexpr int64_t kIdleBudgetBytes = int64_t(16) << 20;
+// most recently used first. Enough for a menu scene of four full-screen
+// pictures and its buttons, the kind of scene a player goes back to, so going
+// back to the scene before decodes nothing again; a scene of many full-screen
+// stages is not kept whole once it has gone.
+constexpr int64_t kIdleBudgetBytes = int64_t(12) << 20;
 
 struct ImageHeader {
     enum class Format { PNG, JPEG, BMP };
@@ -144,8 +145,8 @@ public:
     Decodes decodes() const { return where_; }
     // Decoded pixels the cache holds, counted against kImageBudgetPixels.
     int64_t pixels() const { return pixels_; }
-    // Forgets every entry (also remembered failures) and resets the decode
-    // count; stops the prefetch worker and drops what it decoded.
+    // Forgets every entry (also remembered failures) and every hold, resets
+    // the decode count and the idle budget; stops the prefetch worker and drops what it decoded.
     void clear();
 
 private:

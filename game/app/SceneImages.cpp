@@ -18,9 +18,9 @@ Table& current() {
     return *t;
 }
 
-// Holds on files asked for ahead since the last scene entered, which the next
-// scene to enter keeps too: a scene asking while it is made (in its init) is
-// not running yet.
+// Holds on files asked for ahead since the last scene entered, kept here
+// until the next scene enters and then by it: a scene asking in its init is
+// not running yet, and one asking while it runs asks for the next.
 std::map<std::string, std::shared_ptr<const void>>& unclaimed() {
     static auto* m = new std::map<std::string, std::shared_ptr<const void>>;
     return *m;
@@ -97,7 +97,6 @@ void prefetch(const std::string& scene) {
     if (it == current().end()) return;
     auto hold = engine::ImageCache::instance().hold(it->second, true);
     const std::string key = "images ahead: " + scene;
-    if (engine::Scene* running = engine::Director::instance().runningScene()) running->keepAlive(key, hold);
     unclaimed()[key] = std::move(hold);
 }
 

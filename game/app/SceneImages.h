@@ -28,10 +28,10 @@ std::string format(const Table& table);
 // in the image cache for as long as it lives.
 void setTable(Table table);
 const Table& table();
-// Has the engine decode the scene's files ahead, held until both the running
-// scene and the next scene to enter have gone (the one asking may be either:
-// a scene asks in its init before it runs); the scene asked for holds them
-// itself once made. Nothing for a scene not in the table.
+// Has the engine decode the scene's files ahead, held until the next scene
+// to enter has gone (a scene asks in its init, before it runs, or while it
+// runs, for the scene after it); the scene asked for holds them itself once
+// made. Nothing for a scene not in the table.
 void prefetch(const std::string& scene);
 
 }  // namespace sceneimages
