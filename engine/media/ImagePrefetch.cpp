@@ -59,6 +59,12 @@ std::optional<DecodedFile> ImagePrefetch::take(const std::string& path, How& how
     auto it = done_.find(path);
     DecodedFile d = std::move(it->second);
     done_.erase(it);
+    // The order list keeps taken paths until takeFinished() passes over them;
+    // without it (no window) it is compacted here.
+    if (finishedOrder_.size() > 2 * done_.size() + 64)
+        finishedOrder_.erase(std::remove_if(finishedOrder_.begin(), finishedOrder_.end(),
+                                            [&](const std::string& p) { return !done_.count(p); }),
+                             finishedOrder_.end());
     if (auto* s = static_cast<SDL_Surface*>(d.surface)) heldPixels_ -= int64_t(s->w) * s->h;
     if (d.overBudget) {
         how = How::DecodedHere;
