@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     // threshold gives each back to the system when freed; glibc's default
     // raises the threshold after the first such free and keeps later ones on
     // the heap, where they stay resident.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::OptionsResult parsed = desktop::parseOptions(args);
