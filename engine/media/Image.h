@@ -28,11 +28,11 @@ constexpr int kMaxImageSide = 8192;
 constexpr int64_t kMaxImagePixels = int64_t(16) << 20;
 constexpr int64_t kImageBudgetPixels = int64_t(64) << 20;
 // Decoded bytes of pictures no scene needs any more that the cache keeps, the
-// most recently used first. Enough for a menu scene of four full-screen
-// pictures and its buttons, the kind of scene a player goes back to, so going
-// back to the scene before decodes nothing again; a scene of many full-screen
-// stages is not kept whole once it has gone.
-constexpr int64_t kIdleBudgetBytes = int64_t(12) << 20;
+// most recently used first: the small pictures a scene shows now and then and
+// a good part of the scene before. A scene that can be gone back to is best
+// held by the scene that leads back to it (hold() with `ahead`), which keeps
+// all of it however large.
+constexpr int64_t kIdleBudgetBytes = int64_t(8) << 20;
 
 struct ImageHeader {
     enum class Format { PNG, JPEG, BMP };

@@ -50,8 +50,9 @@ const std::vector<NamedScene>& scenes() {
 void prefetchHome() { sceneimages::prefetch("Home"); }
 void prefetchSelection() { sceneimages::prefetch("Selection1"); }
 void prefetchLoading() { sceneimages::prefetch("ProgressClassScene"); }
+void prefetchMiniSelection() { sceneimages::prefetch("miniSelection"); }
 void prefetchMiniStore() {
-    sceneimages::prefetch("miniSelection");
+    prefetchMiniSelection();
     sceneimages::prefetch("Win_Coins");
 }
 void prefetchMiniGames() {

@@ -49,6 +49,7 @@ void prefetchSelection();
 void prefetchLoading();
 void prefetchActivity(int index);  // 0..7; nothing outside
 void prefetchMiniStore();          // the mini-game selection and the video reward scene
+void prefetchMiniSelection();      // the mini-game selection alone (a mini-game's way back)
 void prefetchMiniGames();          // mini-games 1, 3 and 7
 
 // Replaces the running scene with `next` through a fade (nothing for null).
