@@ -24,6 +24,13 @@
 // logged once, and once more when writing works again. close() makes a last
 // attempt, waiting up to kCloseWaitMs; opening waits up to kOpenWaitMs.
 //
+// Read-modify-write. update() runs a change on the values as they are on
+// disk, inside one write transaction (BEGIN IMMEDIATE), so a change another
+// process made meanwhile is built on, never written over. The change runs at
+// once on the values in memory (reads give its result straight away), then
+// again inside each attempt on disk, after the writes set before it; once it
+// is on disk, every key it read or set reads as the transaction left it.
+//
 // Opening. A file that SQLite reports as damaged, that is not a database or
 // that is a database without our table is moved aside to "<file>.corrupt-N"
 // and the store starts empty. Any other trouble keeps the file: a store that
@@ -32,6 +39,7 @@
 // read-only store each write logs one line); a store that cannot be read at
 // all is not written during this run, since writing values derived from
 // defaults could overwrite the player's: the game runs on values in memory.
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -46,6 +54,28 @@ namespace engine {
 class Settings {
 public:
     using Value = std::variant<int, std::string>;
+
+    // The values one update() sees and sets: those of the transaction it runs in.
+    class Transaction {
+    public:
+        int getInt(const std::string& key, int def = 0);
+        std::string getString(const std::string& key, const std::string& def = "");
+        void setInt(const std::string& key, int value);
+        void setString(const std::string& key, const std::string& value);
+
+    private:
+        friend class Settings;
+        using Source = std::function<std::optional<Value>(const std::string&)>;
+        explicit Transaction(Source source) : source_(std::move(source)) {}
+        const Value* find(const std::string& key);
+        Source source_;
+        std::map<std::string, std::optional<Value>> seen_;  // every key read or set, as it now stands
+        std::map<std::string, Value> set_;
+    };
+    // A change may run more than once (on memory, then at each attempt on
+    // disk), so it reads and sets only through its transaction and keeps any
+    // outcome it reports in state it owns.
+    using Change = std::function<void(Transaction&)>;
 
     // The longest wait for another connection's lock: per frame, at the last
     // attempt before closing, and when the store is first read.
@@ -76,6 +106,9 @@ public:
     // them or none. True when all are on disk.
     bool setValues(const std::vector<std::pair<std::string, Value>>& values);
     bool setInts(std::initializer_list<std::pair<std::string, int>> values);
+    // Runs `change` on the stored values in one write transaction. True when
+    // it is on disk; false keeps it pending like a write.
+    bool update(Change change);
 
     // The director's frame step: tries the pending values, waiting at most
     // kFrameWaitMs for a lock (after a failure that is not a lock, only every
@@ -85,29 +118,42 @@ public:
     // before the app goes to the background). True when nothing is left.
     bool writePending(int waitMs);
     bool hasPending() const { return !pending_.empty(); }
+    // How many values and updates wait for the disk.
+    size_t pendingCount() const;
 
     // Committed transactions since the process started.
     int diskWrites() const { return diskWrites_; }
 
+    // A connection of its own, as another process would have (instance()
+    // is the one the game uses).
+    Settings();
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
 private:
-    Settings() = default;
     struct Db;
+    // What waits for the disk, in the order it was asked for: values set
+    // (consecutive writes share one entry) or one update.
+    struct Pending {
+        std::map<std::string, Value> values;
+        Change change;
+        std::vector<std::string> keys;  // what the change set in memory
+    };
     enum class Access { Unread, ReadOnly, Writable };
     void load();
     bool connect();
     bool attempt(int waitMs);
     bool write(const std::vector<std::pair<std::string, Value>>& values);
+    bool isPending(const std::string& key) const;
+    void tryNow(const std::string& what);
     void noteFailure(const std::string& what);
     const Value* find(const std::string& key);
 
     std::string path_;
     std::unique_ptr<Db> db_;  // the connection that writes; null until one can be opened
     std::map<std::string, Value> values_;
-    std::map<std::string, Value> pending_;  // set but not yet on disk
+    std::vector<Pending> pending_;  // set but not yet on disk
     Access access_ = Access::Writable;
     bool opened_ = false;
     bool waitedThisFrame_ = false;  // an attempt failed since the last frame step

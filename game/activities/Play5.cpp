@@ -14,6 +14,17 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play5::kFrame{
+    .arrowPos = {1008, 120},
+    .coinPlatePos = {898, 590},
+    .coinParticleAtPlate = true,
+    .cleanupOnBack = true,
+    .hideArrowFirst = true,
+    .backMenuSound = "click.mp3",
+};
+
 namespace {
 
 // The scene, in creation order. The shower spray is a child of the hand spray.
@@ -177,7 +188,7 @@ ProgressBar* addStream(Node* parent, const NodeRow& row, ProgressBar::Growth gro
 
 }  // namespace
 
-Play5::Play5() : frame(*this, kActivityFrames[4], &Play5::createScene), water(kDrying, &soundTick) {}
+Play5::Play5() : frame(*this, kFrame, &Play5::createScene), water(kDrying, &soundTick) {}
 
 bool Play5::done(Step s) const { return this->*kStepRows[s].done; }
 
@@ -305,12 +316,14 @@ void Play5::wash(const WashRow& row, Point p) {
     const Step s = row.step;
     tools[s].finish();
     this->*kStepRows[s].done = true;
+    frame.owe(kStepCoins);  // paid once the tool has gone
     tools[s].leave(row.wait, row.exit, kLeaveTime, [this, s] { toolLeft(s); });
 }
 
 void Play5::pour(const PourRow& row) {
     const Step s = row.step;
     tools[s].drop();  // the lock stays closed until the bottle has gone
+    frame.owe(kStepCoins);  // paid once the bottle has gone
     Sprite* bottle = this->*row.bottle;
     ProgressBar* in = this->*row.in;
     ProgressBar* out = this->*row.out;
@@ -354,7 +367,7 @@ void Play5::dry(Point p) {
     const size_t dried = water.rub(p).size();
     for (size_t k = 0; k < dried; ++k) {
         praise.burst(kPraiseSounds);
-        pay();
+        frame.reward(kStepCoins);
     }
     if (dried == 0 || !water.allDone()) return;
     tools[Towel].finish();
@@ -362,7 +375,7 @@ void Play5::dry(Point p) {
     tools[Towel].leave(kTowelWait, kTowelExit, kLeaveTime, [this] { toolLeft(Towel); });
 }
 
-void Play5::pay() { frame.reward(kStepCoins); }
+void Play5::pay() { frame.payOwed(kStepCoins); }
 
 // Each finished step's tool has left (a bottle after pouring): the step pays
 // and the next tool comes into reach.

@@ -8,11 +8,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
+#include "game/common/Purse.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
 #include "game/common/NodeRow.h"
+#include "game/common/SceneFlow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 
@@ -62,7 +63,7 @@ bool miniSelection::init() {
 
     coinBar = addSprite(this, kCoinBar);
     coinIcon = addSprite(this, kCoinIcon);
-    auto label = Label::create(std::to_string(keys::COINS.get()), kCoinFont, kCoinFontSize);
+    auto label = Label::create(std::to_string(Purse().winnings()), kCoinFont, kCoinFontSize);
     coinLabel = label.get();
     coinLabel->setPosition(kCoinLabelPos);
     coinLabel->setTextColor(Color3::black());

@@ -8,9 +8,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
-#include "game/common/Coins.h"
+#include "engine/scene/Touch.h"
+#include "game/common/Purse.h"
+#include "game/common/SceneFlow.h"
 
 using namespace engine;
 
@@ -76,7 +76,7 @@ void MiniGameFrame::pay(int coins) {
     if (paid_ || leaving_) return;
     paid_ = true;
     // Nothing won, nothing written.
-    if (coins != 0) keys::COINS.set(addCoins(keys::COINS.get(), coins));
+    Purse().addWinnings(coins);
 }
 
 bool MiniGameFrame::beginLeaving(const LeaveStyle& how) {

@@ -1,11 +1,11 @@
 // Activity 1: mud, bits, cap and plate, driven through touches.
 #include <set>
 
+#include "Play1Fixture.h"
 #include "engine/core/Random.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "Play1Fixture.h"
+#include "game/common/SceneFlow.h"
 #include "support/NodeTable.h"
 
 using engine::Node;
@@ -458,6 +458,20 @@ TEST_F(Play1Food, PlacedFoodFliesToItsTargetAndPays) {
     EXPECT_EQ(storedCoins(), 90);
     frames(1);  // the burst starts on the next frame
     EXPECT_TRUE(play->sparkle->isActive());
+}
+
+// The back key while a placed food still flies: its coins are added as the
+// activity leaves, once.
+TEST_F(Play1Food, BackWhilePlacedFoodFliesKeepsItsCoinsOnce) {
+    dragTool(kFood[3], {kTargets[3]});
+    ASSERT_TRUE(play->foodDone[3]);
+    frames(30);
+    EXPECT_EQ(storedCoins(), 70);
+    back();
+    EXPECT_EQ(storedCoins(), 90);
+    advance(3.0);
+    EXPECT_EQ(runningClass(), "Home");
+    EXPECT_EQ(storedCoins(), 90);
 }
 
 TEST_F(Play1Food, FullPlateClosesTheCloseUpAndShowsTheArrow) {
