@@ -147,7 +147,8 @@ std::string App::setUp() {
     }
     if (options_.seed) engine::seedRandom(*options_.seed);
     engine::setAssetRoot(options_.assets);
-    engine::Settings::instance().open(options_.settings);
+    if (!engine::Settings::instance().open(options_.settings))
+        return "unusable settings store: " + engine::Settings::instance().refusal();
 
     if (windowed()) {
         window_ = std::make_unique<GameWindow>();
