@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desktop/HostStandIn.h"
+#include "desktop/LogFile.h"
 #include "desktop/Options.h"
 #include "desktop/ScriptRunner.h"
 
@@ -60,7 +61,7 @@ private:
     void tearDown();
 
     Options options_;
-    std::ofstream hostLog_, audioLog_;
+    LogFile hostLog_, audioLog_;
     std::unique_ptr<HostStandIn> host_;
     std::unique_ptr<CommandSource> source_;
     std::unique_ptr<engine::Renderer> offscreen_;  // headless shots, made on first use
