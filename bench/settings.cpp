@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "../tests/engine/store/FaultyDisk.h"
 #include "engine/store/Settings.h"
 
 namespace {
@@ -79,6 +81,56 @@ void BM_ThousandUnchangedWrites(benchmark::State& state) {
     if (writes != 0) state.SkipWithError("unchanged writes reached the disk");
 }
 BENCHMARK(BM_ThousandUnchangedWrites);
+
+// A frame that pays a coin (a changed value, then the frame step's flush), on
+// the machine's disk and on one whose every sync takes 30 ms more, as a slow
+// phone's flash can: the time is the slow disk's frame, beside it the normal
+// one's and their ratio. Both stores already exist, as at every launch but
+// the first.
+void BM_CoinFrameOnASlowSyncDisk(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    TempStore t;
+    auto& s = engine::Settings::instance();
+    const std::string normal = t.dir + "/normal.db", slow = t.dir + "/slow.db";
+    for (const auto& p : {normal, slow}) {
+        s.open(p);
+        s.setInt("coin", 0);
+        s.close();
+    }
+    auto frame = [&s](int v) {
+        const auto start = Clock::now();
+        if (!s.setInt("coin", v)) return -1.0;
+        s.flushPending();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double normalTotal = 0, slowTotal = 0, slowMax = 0;
+    int v = 0, frames = 0;
+    for (auto _ : state) {
+        ++v;
+        s.open(normal);
+        const double n = frame(v);
+        s.close();
+        double d = 0;
+        {
+            store_test::FaultyDisk disk;
+            disk.setSyncDelay(std::chrono::milliseconds(30));
+            s.open(slow);
+            d = frame(v);
+            s.close();  // closing waits for the disk: not a frame
+        }
+        if (n < 0 || d < 0) state.SkipWithError("write failed");
+        state.SetIterationTime(d);
+        normalTotal += n;
+        slowTotal += d;
+        slowMax = std::max(slowMax, d);
+        ++frames;
+    }
+    state.counters["normal_disk_us"] = normalTotal / frames * 1e6;
+    state.counters["slow_sync_us"] = slowTotal / frames * 1e6;
+    state.counters["slow_sync_max_us"] = slowMax * 1e6;
+    state.counters["slow_to_normal"] = slowTotal / normalTotal;
+}
+BENCHMARK(BM_CoinFrameOnASlowSyncDisk)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
 
 }  // namespace
 
