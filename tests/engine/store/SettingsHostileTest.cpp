@@ -14,21 +14,13 @@
 #include "StoreFixture.h"
 
 using engine::Settings;
+using store_test::exec;
 using store_test::FaultyDisk;
 using store_test::linesContaining;
 using store_test::SettingsTest;
 namespace fs = std::filesystem;
 
 namespace {
-
-void exec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
 
 std::string scalar(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
