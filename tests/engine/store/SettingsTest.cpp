@@ -301,7 +301,10 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
         std::string key;
         Settings::Value value;
     };
-    constexpr int kOps = 1000;  // enough to pass the WAL checkpoint threshold
+    constexpr int kOps = 1000;
+    // As if the app went to the background this often: the log is copied into
+    // the database then, so kills land in those copies too.
+    constexpr int kOpsBetweenLeaving = 97;
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -335,6 +338,7 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
                                     ? st.setInt(op.key, std::get<int>(op.value))
                                     : st.setString(op.key, std::get<std::string>(op.value));
                 if (!ok || write(fds[1], &i, sizeof i) != ssize_t(sizeof i)) _exit(1);
+                if (i % kOpsBetweenLeaving == 0 && !st.writePending(Settings::kCloseWaitMs)) _exit(1);
             }
             _exit(0);
         }
