@@ -223,3 +223,25 @@ TEST_F(SettingsTest, FramesNeverWaitForTheDisk) {
     EXPECT_EQ(s().getInt("coin"), 1049);
     s().close();  // before the disk goes
 }
+
+// A log that has grown very long (days of play without leaving the app) is
+// copied into the database on a frame after all, and then starts again from
+// its beginning rather than growing on.
+TEST_F(SettingsTest, AVeryLongLogIsCopiedOnAFrame) {
+    ASSERT_TRUE(s().setInt("coin", 0));
+    s().close();
+    FaultyDisk disk;
+    ASSERT_TRUE(s().open(path));
+    const int atOpen = disk.syncs();
+    int frame = 0;
+    for (; frame < 5000 && disk.syncs() == atOpen; ++frame) ASSERT_TRUE(s().setInt("coin", frame + 1));
+    EXPECT_GT(frame, 4000);  // about one page of the log a commit
+    EXPECT_LT(frame, 5000);
+    const auto walBytes = fs::file_size(path + "-wal");
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(s().setInt("coin", 10000 + i));
+    EXPECT_EQ(fs::file_size(path + "-wal"), walBytes);
+    s().close();
+    s().open(path);
+    EXPECT_EQ(s().getInt("coin"), 10499);
+    s().close();
+}
