@@ -116,20 +116,24 @@ TEST_F(SettingsTest, ATableOfAnotherShapeIsRebuilt) {
     struct Case {
         const char* name;
         const char* table;
+        const char* columns = "key, value";  // what each row fills
     };
     const Case cases[] = {
         {"no primary key", "CREATE TABLE settings (key TEXT, value)"},
-        {"extra NOT NULL column", "CREATE TABLE settings (key TEXT PRIMARY KEY, value, added INTEGER NOT NULL DEFAULT 1)"},
+        {"extra NOT NULL column", "CREATE TABLE settings (key TEXT PRIMARY KEY, value, added INTEGER NOT NULL)",
+         "key, value, 1"},
         {"key and value as the primary key", "CREATE TABLE settings (key TEXT, value, PRIMARY KEY (key, value))"},
-        {"upper-case names, without rowid", "CREATE TABLE settings (KEY TEXT, VALUE, x, PRIMARY KEY (KEY)) WITHOUT ROWID"},
+        {"upper-case names, without rowid", "CREATE TABLE settings (KEY TEXT, VALUE, x, PRIMARY KEY (KEY)) WITHOUT ROWID",
+         "key, value, NULL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         s().close();
         fs::remove_all(dir);
         fs::create_directories(dir);
-        exec(path, std::string(c.table) + "; INSERT INTO settings (key, value) VALUES ('coin', 250), ('fan1', 30), "
-                                          "('rewardVideo', 'none'), (7, 'number key')");
+        exec(path, std::string(c.table) + "; INSERT INTO settings SELECT " + c.columns +
+                       " FROM (SELECT column1 AS key, column2 AS value FROM (VALUES ('coin', 250), ('fan1', 30), "
+                       "('rewardVideo', 'none'), (7, 'number key')))");
         engine::LogCapture log;
         ASSERT_TRUE(s().open(path));
         EXPECT_EQ(linesContaining(log, "kept as \"settings_old\""), 1);
