@@ -93,8 +93,9 @@ public:
     // kFrameWaitMs for a lock (after a failure that is not a lock, only every
     // few frames). True when nothing is left pending; cheap when nothing is.
     bool flushPending();
-    // Tries the pending values now, waiting at most `waitMs` for a lock (as
-    // before the app goes to the background). True when nothing is left.
+    // Tries the pending values now, waiting at most `waitMs` for a lock, and
+    // copies the write-ahead log into the database, waiting for the disk (as
+    // the app goes to the background). True when nothing is left pending.
     bool writePending(int waitMs);
     bool hasPending() const { return !pending_.empty(); }
 
