@@ -62,6 +62,10 @@ json_t* nodeJson(const engine::Node& n) {
     json_object_set_new(o, "color", json_pack("[iii]", c.r, c.g, c.b));
     auto* label = dynamic_cast<const engine::Label*>(&n);
     json_object_set_new(o, "text", label ? text(label->string()) : json_null());
+    if (label) {  // labels only: the colour their text is drawn in
+        engine::Color3 t = label->textColor();
+        json_object_set_new(o, "textColor", json_pack("[iii]", t.r, t.g, t.b));
+    }
     if (auto* item = dynamic_cast<const engine::MenuItem*>(&n))
         json_object_set_new(o, "enabled", json_boolean(item->isEnabled()));
     if (auto* p = dynamic_cast<const engine::ParticleSystem*>(&n))

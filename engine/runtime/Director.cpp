@@ -253,6 +253,7 @@ void Director::touchEnded(Point p) {
 void Director::touchCancelled(Point p) {
     if (outgoing_ || !touchDown_) return;
     DispatchScope scope(*this);
+    touch_.previous = touch_.location;
     touch_.location = p;
     auto claims = std::move(claims_);
     dropTouch();

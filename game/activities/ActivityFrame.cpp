@@ -91,12 +91,7 @@ ActivityFrame::ActivityFrame(Layer& owner, const FrameStyle& style, SceneMaker a
 
 void ActivityFrame::begin(TouchHandlers handlers) {
     if (built_ != Built::Nothing) misuse("begin() called twice");
-    auto touch = make<TouchListener>();
-    touch->swallow = true;
-    touch->began = std::move(handlers.began);
-    touch->moved = std::move(handlers.moved);
-    touch->ended = std::move(handlers.ended);
-    owner_.addTouchListener(touch);
+    listenForTouches(owner_, std::move(handlers));
     privateMessage("cacheSlot3");
     auto keys = make<KeyListener>();
     keys->released = [this](int code) { onKeyReleased(code); };

@@ -16,7 +16,9 @@ void DraggedTool::take(const char* sound) {
     held_ = true;
     *lock_ = true;
     if (style_.heldScale > 0) node_->setScale(style_.heldScale);
-    node_->stopAllActions();
+    if (!style_.keepsActions) node_->stopAllActions();
+    else
+        while (Action* move = node_->actionByTag(kMoveTag)) node_->stopAction(move);
 }
 
 Point DraggedTool::follow(Point finger) {
@@ -27,12 +29,13 @@ Point DraggedTool::follow(Point finger) {
 void DraggedTool::goHome(std::function<void()> arrived) {
     held_ = false;
     node_->runAction(sequence({
-        moveTo(style_.returnTime, home_),
-        callFunc([this, arrived = std::move(arrived)] {
-            if (arrived) arrived();
-            *lock_ = false;
-        }),
-    }));
+                         moveTo(style_.returnTime, home_),
+                         callFunc([this, arrived = std::move(arrived)] {
+                             if (arrived) arrived();
+                             *lock_ = false;
+                         }),
+                     }))
+        ->setTag(kMoveTag);
 }
 
 void DraggedTool::finish() {

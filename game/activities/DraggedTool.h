@@ -16,6 +16,7 @@ struct DragStyle {
     engine::Point work;          // where it works relative to the finger
     float heldScale = 1.0f;      // its scale while held (its pulse stops); 0 keeps the scale it has
     double returnTime = 1.0;     // back home when let go
+    bool keepsActions = false;   // taken, it goes on pulsing; only its moves tagged kMoveTag stop
 };
 
 class DraggedTool {
@@ -24,13 +25,18 @@ public:
     // `lock` is the activity's one touch lock; it must outlive the tool.
     DraggedTool(engine::Node* node, engine::Point home, DragStyle style, bool* lock);
 
+    // The tag of the tool's own moves (its way home, and the owner's moves of
+    // it), which a finger taking it ends.
+    static constexpr int kMoveTag = 0x7001;
+
     engine::Node* node() const { return node_; }
     engine::Point home() const { return home_; }
     void setHome(engine::Point home) { home_ = home; }
     bool held() const { return held_; }
 
     // The child takes it: its sound (none when null), held, the lock closed,
-    // its held scale, its actions (the pulse) stopped.
+    // its held scale, its actions (the pulse) stopped, or only its moves when
+    // it keeps its actions.
     void take(const char* sound);
     // Follows the finger; returns the working point.
     engine::Point follow(engine::Point finger);

@@ -18,14 +18,9 @@ namespace {
 
 // The scene, in creation order.
 const NodeRow kBackground{"p2_bg.jpg", centerPos, -1};
-const NodeRow kDustbinFront{"p3_dustbin2.png", {968, 90}, 10};
-const NodeRow kDustbinBack{"p3_dustbin1.png", {968, 90}, 8};
 const Point kTrashHome[Play2::kTrash] = {{218, 70}, {118, 120}, {548, 90}, {148, 200},
                                          {228, 220}, {748, 70}, {818, 200}};
-constexpr int kTrashZ = 9;
-const NodeRow kTowel{"p1_towel.png", {1388, 160}, 15};  // waits off screen to the right
 const Point kMudHome[Play2::kMud] = {{718, 390}, {798, 420}, {218, 420}, {218, 450}, {328, 420}};
-constexpr int kMudZ = 9;
 const NodeRow kChairBase{"p2_chair.png", centerPos, 21};
 const NodeRow kPopupBack{"p2_bg_popUp.png", centerPos, 20};
 const NodeRow kPopupBar{"p2_popUp_bar.png", centerPos, 21};
@@ -36,15 +31,14 @@ const Point kOnChair{678, 300};
 constexpr uint8_t kHintOpacity = 3;  // nearly invisible: only its box matters
 const NodeRow kSparkle{"p_done.plist", {968, 190}, 50};
 
-// Litter and the towel.
-const Point kBinPoint{968, 90};
-const Point kTowelHome{968, 320};
-const DragStyle kTowelDrag{{0, -50}, {0, 0}, 1.0f, 0.5};
-// The towel sounds on the first rub of the stage and every fourth after it.
-const RubStyle kStainRubbing{10, 30, 2, 8, true, "m_towel.mp3", {1448, 320}};
-const Point kBinSparkle{968, 90};
-const Point kToolExit{1548, 320};
-constexpr double kTowelLeaveDelay = 1.5, kTowelLeaveTime = 1.0, kTowelArriveTime = 1.2;
+constexpr int kStepCoins = 10, kPraiseSounds = 7;
+
+// Litter and the towel, which waits off screen to the right. The towel
+// sounds on the first rub of the stage and every fourth after it.
+const CleanUpStyle kCleanUp{
+    "p2_trash_", kTrashHome, {"p1_towel.png", {1388, 160}, 15}, {968, 320}, kMudHome,
+    {10, 30, 2, 8, true, "m_towel.mp3", {1448, 320}}, kStepCoins, kPraiseSounds,
+};
 constexpr double kBeforeChair = 2.1;
 
 // The chair.
@@ -52,9 +46,7 @@ const DragStyle kPartDrag{{0, 0}, {0, 0}, kPartScale, 1.0};
 constexpr double kPopupTime = 0.5, kBeforeClose = 0.8, kBeforeArrow = 0.9;
 const Point kPartSparkle = centerPos;
 
-constexpr int kStepCoins = 10, kPraiseSounds = 7;
 constexpr const char* kClick = "m_click.mp3";
-constexpr const char* kSparkingSound = "m_sparking.mp3";
 constexpr const char* kPopUpSound = "m_popUp.mp3";
 
 void wobblePart(Node* part) {
@@ -64,7 +56,7 @@ void wobblePart(Node* part) {
 }  // namespace
 
 Play2::Play2()
-    : frame(*this, kActivityFrames[1], &Play2::createScene), litter(&frame.touchLocked), mudPatches(kStainRubbing) {}
+    : frame(*this, kActivityFrames[1], &Play2::createScene), cleanUp(*this, frame, praise, kCleanUp) {}
 
 bool Play2::init() {
     if (!Layer::init()) return false;
@@ -72,24 +64,12 @@ bool Play2::init() {
     frame.buildPopupAndArrow();
 
     background = addSprite(this, kBackground);
-    dustbinFront = addSprite(this, kDustbinFront);
-    litter.setBin(dustbinFront->boundingBox(), kBinPoint);
-    dustbinBack = addSprite(this, kDustbinBack);
-    for (int i = 0; i < kTrash; ++i) {
-        const std::string file = "p2_trash_" + std::to_string(i + 1) + ".png";
-        trashItems[i] = addSprite(this, {file.c_str(), kTrashHome[i], kTrashZ});
-        litter.add(trashItems[i], kTrashHome[i]);
-    }
-    litter.onTop = [this](int) { praise.burstAt(kBinSparkle, kPraiseSounds); };
-    litter.onBinned = [this](int i) { binned(i); };
-
-    towel = addSprite(this, kTowel);
-    towelTool = DraggedTool(towel, kTowelHome, kTowelDrag, &frame.touchLocked);
-    for (int i = 0; i < kMud; ++i) {
-        const std::string file = "p1_mud_" + std::to_string(i + 1) + ".png";
-        mudSpots[i] = addSprite(this, {file.c_str(), kMudHome[i], kMudZ});
-        mudPatches.add(mudSpots[i]);
-    }
+    cleanUp.buildBin();
+    cleanUp.buildLitterAndMud();
+    cleanUp.onRubbed = [this](int i) { currentIndex = i; };
+    cleanUp.onTowelGone = [this] {
+        runAction(sequence({delay(kBeforeChair), callFunc([this] { openChair(); })}));
+    };
 
     chairBase = addSprite(this, kChairBase);
     chairCloseUp.add(chairBase);
@@ -124,14 +104,15 @@ bool Play2::init() {
 
 bool Play2::onTouchBegan(const Touch& touch) {
     const Point p = touch.location;
-    if (!towelStage && litter.take(p, kClick) >= 0) currentIndex = litter.current();
-    if (!frame.touchLocked && !towelTool.held() && !towelDone && towel->boundingBox().contains(p))
-        towelTool.take(kClick);
+    if (cleanUp.touchBegan(p)) {
+        if (cleanUp.litter.dragging()) currentIndex = cleanUp.litter.current();
+        return true;
+    }
     bool partHeld = false;
     for (const DraggedTool& t : partTools) partHeld |= t.held();
     for (int i = 0; i < kParts; ++i) {
         // A part waiting hidden for its close-up takes no touch.
-        if (frame.touchLocked || partPlaced[i] || partHeld || chairDone || !towelDone) continue;
+        if (frame.touchLocked || partPlaced[i] || partHeld || chairDone || !cleanUp.towelDone) continue;
         if (!chairParts[i]->isVisible() || !chairPartRects[i].contains(p)) continue;
         currentIndex = i;
         partTools[i].take(kClick);
@@ -142,50 +123,15 @@ bool Play2::onTouchBegan(const Touch& touch) {
 
 void Play2::onTouchMoved(const Touch& touch) {
     const Point p = touch.location;
-    if (litter.dragging()) litter.drag(p);
-    if (towelTool.held()) rubMud(p);
+    cleanUp.touchMoved(p);
     for (int i = 0; i < kParts; ++i)
         if (partTools[i].held()) dragPart(i, p);
 }
 
 void Play2::onTouchEnded(const Touch&) {
-    litter.letGo();
-    if (towelTool.held()) towelTool.goHome([this] { MyClass::ScaleTo(towel); });
+    cleanUp.touchEnded();
     // A chair part let go off the chair has no way home: it stays held and
     // follows the next touch that moves, until it reaches the chair.
-}
-
-void Play2::binned(int) {
-    audio().playEffect(kSparkingSound);
-    frame.touchLocked = false;
-    frame.reward(kStepCoins);
-    if (!litter.allInBin()) return;
-    frame.touchLocked = true;
-    runAction(sequence({callFunc([] {}), callFunc([this] { beginMudStage(); })}));
-}
-
-void Play2::beginMudStage() {
-    audio().playEffect(kSparkingSound);
-    frame.touchLocked = false;
-    towelStage = true;
-    for (Sprite* s : mudSpots) MyClass::ScaleTo(s);
-    towel->runAction(moveTo(kTowelArriveTime, kTowelHome));  // slides in from the right
-    MyClass::ScaleTo(towel);
-}
-
-void Play2::rubMud(Point finger) {
-    towelTool.follow(finger);
-    const std::vector<int>& gone = mudPatches.rub(finger, [this](int i) {
-        currentIndex = i;
-        praise.moveTo(kMudHome[i]);
-    });
-    for (int i : gone) praise.cheerAt(kMudHome[i]);
-    if (gone.empty() || !mudPatches.allDone()) return;
-    towelTool.finish();
-    towelDone = true;
-    towelTool.leave(kTowelLeaveDelay, kToolExit, kTowelLeaveTime, [this] {
-        runAction(sequence({delay(kBeforeChair), callFunc([this] { openChair(); })}));
-    });
 }
 
 void Play2::dragPart(int i, Point finger) {

@@ -1,11 +1,10 @@
 #pragma once
 #include "engine/core/Geometry.h"
 #include "game/activities/ActivityFrame.h"
+#include "game/activities/CleanUpStage.h"
 #include "game/activities/CloseUp.h"
 #include "game/activities/DraggedTool.h"
-#include "game/activities/Litter.h"
 #include "game/activities/Praise.h"
-#include "game/activities/RubPatches.h"
 #include "game/app/SceneFactory.h"
 
 namespace engine {
@@ -18,7 +17,7 @@ struct Touch;
 // then a chair put together from four parts in a close-up.
 class Play2 : public SceneFactory<Play2> {
 public:
-    static constexpr int kTrash = 7, kMud = 5, kParts = 4;
+    static constexpr int kTrash = CleanUpStage::kTrash, kMud = CleanUpStage::kMud, kParts = 4;
 
     Play2();
     const char* className() const override { return "Play2"; }
@@ -29,14 +28,11 @@ public:
     void onTouchEnded(const engine::Touch& touch);
 
     ActivityFrame frame;
-    Litter litter;
-    DraggedTool towelTool;
-    RubPatches mudPatches;
+    Praise praise;
+    CleanUpStage cleanUp;  // litter, then the towel over the stains
     CloseUp chairCloseUp;
     DraggedTool partTools[kParts];
-    Praise praise;
 
-    bool towelStage = false, towelDone = false;
     int currentIndex = 0;  // the piece, stain or chair part handled last
     bool partPlaced[kParts] = {};
     bool chairDone = false;
@@ -44,11 +40,6 @@ public:
     engine::Rect chairTargetRect;
 
     engine::Sprite* background = nullptr;
-    engine::Sprite* dustbinFront = nullptr;
-    engine::Sprite* dustbinBack = nullptr;
-    engine::Sprite* trashItems[kTrash] = {};
-    engine::Sprite* towel = nullptr;
-    engine::Sprite* mudSpots[kMud] = {};
     engine::Sprite* chairBase = nullptr;
     engine::Sprite* popupBack = nullptr;
     engine::Sprite* popupBar = nullptr;
@@ -58,9 +49,6 @@ public:
     engine::ParticleSystem* sparkle = nullptr;
 
 private:
-    void binned(int piece);
-    void beginMudStage();
-    void rubMud(engine::Point finger);
     void dragPart(int part, engine::Point finger);
     void openChair();
     void closeChair();

@@ -133,13 +133,14 @@ bool Play3::onTouchBegan(const Touch& touch) {
     // Only what is shown takes a touch: the blender's items wait hidden until it opens.
     auto shown = [](const Sprite* s) { return s->isVisible(); };
 
-    // The open blender covers the tray: the tools under it wait until it closes.
+    // The open blender covers the tray: the tools under it wait until it
+    // closes. The arrow hides the tray's tools, which then take no touch.
     const bool trayOpen = !locked && !popupOpening && !blender.isOpen();
-    if (trayOpen && toolRects[Thermometer].contains(p) && !thermoActive && !thermoDone) startThermometer();
-    if (trayOpen && toolRects[Cuff].contains(p) && !bpActive && !bpDone) startCuff();
-    if (trayOpen && toolRects[Syringe].contains(p) && !syringeTool.held() && bpDone && !syringeDone)
-        syringeTool.take(kClick);
-    if (trayOpen && toolRects[Medicine].contains(p) && !medicineTool.held() && !medicineDone && syringeDone) {
+    auto onTray = [&](Tool t) { return trayOpen && shown(tools[t]) && toolRects[t].contains(p); };
+    if (onTray(Thermometer) && !thermoActive && !thermoDone) startThermometer();
+    if (onTray(Cuff) && !bpActive && !bpDone) startCuff();
+    if (onTray(Syringe) && !syringeTool.held() && bpDone && !syringeDone) syringeTool.take(kClick);
+    if (onTray(Medicine) && !medicineTool.held() && !medicineDone && syringeDone) {
         medicineTool.take(kClick);
         medicineTaken = true;
     }

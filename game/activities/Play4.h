@@ -2,11 +2,9 @@
 #include "engine/core/Geometry.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/Catalogue.h"
-#include "game/activities/DraggedTool.h"
+#include "game/activities/CleanUpStage.h"
 #include "game/activities/ItemStore.h"
-#include "game/activities/Litter.h"
 #include "game/activities/Praise.h"
-#include "game/activities/RubPatches.h"
 #include "game/app/SceneFactory.h"
 
 namespace engine {
@@ -21,7 +19,7 @@ struct Touch;
 // with coins.
 class Play4 : public SceneFactory<Play4> {
 public:
-    static constexpr int kTrash = 7, kMud = 5, kTabs = 2;
+    static constexpr int kTrash = CleanUpStage::kTrash, kMud = CleanUpStage::kMud, kTabs = 2;
 
     Play4();
     const char* className() const override { return "Play4"; }
@@ -36,33 +34,22 @@ public:
     ActivityFrame frame;
     ItemStore store;
     Catalogue catalogue;
-    Litter litter;
-    DraggedTool towelTool;
-    RubPatches mudPatches;
     Praise praise;
+    CleanUpStage cleanUp;  // litter, then the towel over the stains
 
-    bool towelStage = false, towelDone = false;
     int rubbedSpot = 0;
     int chosenDecoration = 0, chosenTable = 0;
     bool decorationChosen = false, tableChosen = false;
 
     engine::Sprite* background = nullptr;
-    engine::Sprite* dustbinFront = nullptr;
-    engine::Sprite* dustbinBack = nullptr;
     engine::Sprite* table = nullptr;
     engine::Sprite* panelBar = nullptr;
-    engine::Sprite* trashItems[kTrash] = {};
-    engine::Sprite* towel = nullptr;
-    engine::Sprite* mudSpots[kMud] = {};
     engine::Sprite* tableDisplay = nullptr;
     engine::Sprite* decorationDisplay = nullptr;
     engine::Sprite* flyingItem = nullptr;
     engine::ParticleSystem* sparkle = nullptr;
 
 private:
-    void binned(int piece);
-    void beginMudStage();
-    void rubMud(engine::Point finger);
     void choose(int group, int item);
     void chosen(int group);
 };

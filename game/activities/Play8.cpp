@@ -45,7 +45,8 @@ const Point kPlateOut{1198, 120};
 constexpr double kArrive = 1.0, kWait = 1.0, kMove = 1.0;
 constexpr float kSpin = 360;
 const Point kBrushGripFirstPlates{0, -50};  // the first two plates are scrubbed with the brush below the finger
-constexpr int kBrushMoveTag = 1;            // the brush's own moves, which a finger taking it ends
+// Taken, the brush keeps pulsing in the hand; let go, it goes back beside the plate.
+const DragStyle kBrushDrag{{0, 0}, {0, 0}, 0.0f, kMove, true};
 const RubStyle kDirtRubbing{10, 30, 2, 8, true, "m_towel.mp3", {1448, 320}};
 constexpr int kPlateCoins = 10, kPraiseSounds = 5;
 constexpr const char* kPopUpSound = "m_popUp.mp3";
@@ -65,7 +66,8 @@ bool Play8::init() {
     background = addSprite(this, kBackground);
     brush = addSprite(this, kBrush);
     MyClass::ScaleTo(brush);
-    brush->runAction(moveTo(kMove, kBrushRest))->setTag(kBrushMoveTag);
+    brushTool = DraggedTool(brush, kBrushLetGo, kBrushDrag, &frame.touchLocked);
+    brush->runAction(moveTo(kMove, kBrushRest))->setTag(DraggedTool::kMoveTag);
     for (int k = 0; k < kPlates; ++k) {
         const std::string file = "p8_plate_" + std::to_string(k + 1) + ".png";
         plates[k] = addSprite(this, {file.c_str(), kWaiting, kPlateZ});
@@ -112,32 +114,27 @@ bool Play8::onTouchBegan(const Touch& touch) {
     brushRect = brush->boundingBox();
     // Only the first plate not yet washed can be scrubbed.
     for (int k = 0; k < kWashed; ++k) {
-        if (!brushRect.contains(p) || brushHeld[k] || frame.touchLocked || plateDone[k]) continue;
+        if (!brushRect.contains(p) || brushTool.held() || frame.touchLocked || plateDone[k]) continue;
         if (k > 0 && !plateDone[k - 1]) continue;
-        audio().playEffect("m_click.mp3");
-        brushHeld[k] = true;
-        frame.touchLocked = true;  // the brush keeps pulsing in the hand
-        // Still coming in or going back to rest, it would leave the finger.
-        while (Action* moving = brush->actionByTag(kBrushMoveTag)) brush->stopAction(moving);
+        brushPlate = k;
+        brushTool.take("m_click.mp3");
     }
     return true;
 }
 
 void Play8::onTouchMoved(const Touch& touch) {
     const Point p = touch.location;
-    for (int k = 0; k < kWashed; ++k) {
-        if (!brushHeld[k]) continue;
-        brush->setPosition(k < 2 ? p + kBrushGripFirstPlates : p);
-        if (!dirt.rub(p, {}, k).empty()) finishPlate(k);
-    }
+    if (!brushTool.held()) return;
+    const int k = brushPlate;
+    brushTool.follow(k < 2 ? p + kBrushGripFirstPlates : p);
+    if (!dirt.rub(p, {}, k).empty()) finishPlate(k);
 }
 
 void Play8::finishPlate(int k) {
     plateDone[k] = true;
     praise.burst(kPraiseSounds);
     frame.reward(kPlateCoins);
-    frame.touchLocked = false;
-    brushHeld[k] = false;
+    brushTool.finish();
     Animations::changetexture(faces[k], "p8_smile_" + std::to_string(k + 1) + ".png");
     plates[k]->runAction(sequence({delay(kWait), moveTo(kMove, kPlateOut), callFunc([this, k] {
                                        if (k == kWashed - 1) {
@@ -149,7 +146,7 @@ void Play8::finishPlate(int k) {
                                        bringIn(k + 1, kWait);
                                    })}));
     faces[k]->runAction(sequence({delay(kWait), moveTo(kMove, kPlateOut)}));
-    brush->runAction(moveTo(kMove, k == kWashed - 1 ? kBrushAway : kBrushRest))->setTag(kBrushMoveTag);
+    brush->runAction(moveTo(kMove, k == kWashed - 1 ? kBrushAway : kBrushRest))->setTag(DraggedTool::kMoveTag);
     for (Sprite* s : {faces[k], plates[k]}) s->runAction(sequence({delay(kWait), rotateBy(kMove, kSpin)}));
     if (k == kWashed - 1) audio().playEffect(kPopUpSound);
 }
@@ -162,12 +159,5 @@ void Play8::bringIn(int k, double wait) {
 }
 
 void Play8::onTouchEnded(const Touch&) {
-    for (int k = 0; k < kPlates; ++k) {
-        if (!brushHeld[k]) continue;
-        brushHeld[k] = false;
-        brush->runAction(sequence({moveTo(kMove, kBrushLetGo), callFunc([this] {
-                                       MyClass::ScaleTo(brush);
-                                       frame.touchLocked = false;
-                                   })}));
-    }
+    if (brushTool.held()) brushTool.goHome([this] { MyClass::ScaleTo(brush); });
 }

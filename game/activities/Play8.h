@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Geometry.h"
 #include "game/activities/ActivityFrame.h"
+#include "game/activities/DraggedTool.h"
 #include "game/activities/Praise.h"
 #include "game/activities/RubPatches.h"
 #include "game/app/SceneFactory.h"
@@ -30,7 +31,8 @@ public:
     RubPatches dirt;  // one patch a plate, in washing order
     Praise praise;
 
-    bool brushHeld[kPlates] = {};
+    DraggedTool brushTool;
+    int brushPlate = 0;  // the plate the held brush scrubs
     bool plateDone[kPlates] = {};
     engine::Rect brushRect;
 

@@ -27,6 +27,19 @@ engine::Ptr<engine::MenuItemImage> makeItem(const ItemRow& row, engine::MenuCall
     return item;
 }
 
+engine::Menu* addMenu(engine::Node* parent, int z, std::initializer_list<ItemSlot> items,
+                      engine::MenuCallback callback) {
+    auto menu = engine::Menu::create();
+    for (const ItemSlot& slot : items) {
+        auto item = makeItem(slot.row, callback);
+        *slot.item = item.get();
+        menu->addItem(item);
+    }
+    menu->setPosition(0, 0);
+    parent->addChild(menu.get(), z);
+    return menu.get();
+}
+
 engine::Label* addLabel(engine::Node* parent, const LabelRow& row) {
     auto l = engine::Label::create(row.text, row.font, row.size);
     l->setPosition(row.pos);

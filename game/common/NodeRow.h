@@ -2,6 +2,8 @@
 // One row of a scene's node table: the file, the place and the z-order, and
 // the ways scenes turn a row into a node; one row of a menu-item table; and
 // one row of a label table.
+#include <initializer_list>
+
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -34,6 +36,15 @@ struct ItemRow {
 
 // An image item of the row, at its place, firing `callback`.
 engine::Ptr<engine::MenuItemImage> makeItem(const ItemRow& row, engine::MenuCallback callback);
+
+// A menu at the origin of `parent`, at `z`, holding an item of each row, in
+// order, all firing `callback`; each item is handed out through its slot.
+struct ItemSlot {
+    const ItemRow& row;
+    engine::MenuItemImage** item;
+};
+engine::Menu* addMenu(engine::Node* parent, int z, std::initializer_list<ItemSlot> items,
+                      engine::MenuCallback callback);
 
 // A label: its text, font file and size, place, z-order and text colour.
 struct LabelRow {

@@ -109,20 +109,13 @@ bool Home::init() {
 
 void Home::buildExitDialog() {
     auto handler = [this](MenuItem* i) { backMenuCallback(i); };
-    auto yes = makeItem(kYesItem, handler);
-    auto no = makeItem(kNoItem, handler);
-    yesItem = yes.get();
-    noItem = no.get();
-    auto menu = Menu::create({yes, no});
+    exitMenu = addMenu(this, kExitMenuZ, {{kYesItem, &yesItem}, {kNoItem, &noItem}}, handler);
     for (int i = 0; i < 4; ++i) {
         auto icon = makeItem(kIconItems[i], handler);
         iconItems[i] = icon.get();
-        menu->addItem(icon);
+        exitMenu->addItem(icon);
     }
-    exitMenu = menu.get();
-    exitMenu->setPosition(0, 0);
     exitMenu->setVisible(false);
-    addChild(exitMenu, kExitMenuZ);
 
     exitPanel = addSprite(this, kExitPanel);
     exitPanel->setVisible(false);
@@ -156,14 +149,8 @@ void Home::buildCharacters() {
 }
 
 void Home::buildSoundMenu() {
-    auto handler = [this](MenuItem* i) { menuSoundCallback(i); };
-    auto sound = makeItem(kSoundItem, handler);
-    auto mute = makeItem(kMuteItem, handler);
-    soundItem = sound.get();
-    muteItem = mute.get();
-    auto menu = Menu::create({sound, mute});
-    menu->setPosition(0, 0);
-    addChild(menu, kSoundMenuZ);
+    addMenu(this, kSoundMenuZ, {{kSoundItem, &soundItem}, {kMuteItem, &muteItem}},
+            [this](MenuItem* i) { menuSoundCallback(i); });
     // The music starts on every visit; the mute item only mirrors the state.
     audio().playMusic(kMusic, true);
     muteItem->setVisible(getMusicState() == 0);

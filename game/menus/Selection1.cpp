@@ -11,6 +11,7 @@
 #include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
+#include "game/common/TouchHandlers.h"
 
 using namespace engine;
 
@@ -43,12 +44,7 @@ constexpr const char* kVoice = "m_selection.mp3";
 bool Selection1::init() {
     if (!Layer::init()) return false;
     privateMessage("cacheSlot2");
-    auto touch = make<TouchListener>();
-    touch->swallow = true;
-    touch->began = [this](const Touch& t) { return onTouchBegan(t); };
-    touch->moved = [](const Touch&) {};
-    touch->ended = [](const Touch&) {};
-    addTouchListener(touch);
+    listenForTouches(*this, {[this](const Touch& t) { return onTouchBegan(t); }, {}, {}});
     auto keys = make<KeyListener>();
     keys->released = [this](int code) { onKeyReleased(code); };
     addKeyListener(keys);

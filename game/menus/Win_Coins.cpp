@@ -40,16 +40,9 @@ bool Win_Coins::init() {
         kGroup, kMethod, [this](Node* node, const Value& value) { gameTestMethod(node, value); }, this);
     requestVideo();
 
-    auto handler = [this](MenuItem* i) { menuCloseCallback(i); };
-    auto retry = makeItem(kRetryItem, handler);
-    auto closeButton = makeItem(kCloseItem, handler);
-    retryItem = retry.get();
-    closeItem = closeButton.get();
-    auto menu = Menu::create({retry, closeButton});
-    offerMenu = menu.get();
-    offerMenu->setPosition(0, 0);
+    offerMenu = addMenu(this, kOfferMenuZ, {{kRetryItem, &retryItem}, {kCloseItem, &closeItem}},
+                        [this](MenuItem* i) { menuCloseCallback(i); });
     offerMenu->setVisible(false);
-    addChild(offerMenu, kOfferMenuZ);
     runAction(sequence({delay(kOfferDelay), callFunc([this] {
                             if (!answered) offerMenu->setVisible(true);
                         })}));

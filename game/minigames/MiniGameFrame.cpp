@@ -8,7 +8,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Touch.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/common/Coins.h"
@@ -22,14 +21,7 @@ constexpr float kIntroScale = 1.1f;
 MiniGameFrame::MiniGameFrame(Layer& owner, const MiniGameStyle& style)
     : owner_(owner), style_(style), started_(style.intro == nullptr) {}
 
-void MiniGameFrame::listen(TouchHandlers handlers) {
-    auto touch = make<TouchListener>();
-    touch->swallow = true;
-    touch->began = std::move(handlers.began);
-    touch->moved = std::move(handlers.moved);
-    touch->ended = std::move(handlers.ended);
-    owner_.addTouchListener(touch);
-}
+void MiniGameFrame::listen(TouchHandlers handlers) { listenForTouches(owner_, std::move(handlers)); }
 
 Menu* MiniGameFrame::buildHomeButton(MenuCallback handler) {
     auto item = makeItem(style_.home.item, std::move(handler));

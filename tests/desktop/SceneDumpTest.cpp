@@ -87,6 +87,7 @@ TEST_F(SceneDump, NodesCarryTheirStateAndScreenBoxes) {
     layer->addChild(missing.get(), -1);
 
     auto label = Label::create("héllo", "f_MarkerFelt.ttf", 20);
+    label->setTextColor({200, 10, 40});
     layer->addChild(label.get(), 5);
 
     auto item = MenuItemImage::create("c_coin.png", "c_coin.png");
@@ -117,6 +118,7 @@ TEST_F(SceneDump, NodesCarryTheirStateAndScreenBoxes) {
     EXPECT_EQ(num(json_array_get(at(c, "color"), 2)), 30);
     EXPECT_TRUE(json_is_null(at(c, "text")));
     EXPECT_EQ(at(c, "enabled"), nullptr);  // items only
+    EXPECT_EQ(at(c, "textColor"), nullptr);  // labels only
     EXPECT_EQ(at(c, "active"), nullptr);   // particles only
     json_t* box = at(c, "box");
     EXPECT_EQ(num(json_array_get(box, 0)), 36);
@@ -135,6 +137,12 @@ TEST_F(SceneDump, NodesCarryTheirStateAndScreenBoxes) {
     json_t* l = child(root, 2);
     EXPECT_STREQ(json_string_value(at(l, "kind")), "label");
     EXPECT_STREQ(json_string_value(at(l, "text")), "héllo");
+    json_t* tc = at(l, "textColor");  // beside the node colour, which stays white
+    ASSERT_EQ(json_array_size(tc), 3u);
+    EXPECT_EQ(num(json_array_get(tc, 0)), 200);
+    EXPECT_EQ(num(json_array_get(tc, 1)), 10);
+    EXPECT_EQ(num(json_array_get(tc, 2)), 40);
+    EXPECT_EQ(num(json_array_get(at(l, "color"), 1)), 255);
 
     json_t* mn = child(root, 3);
     EXPECT_STREQ(json_string_value(at(mn, "kind")), "menu");

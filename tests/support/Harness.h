@@ -28,6 +28,8 @@ public:
     void down(float x, float y) { director().touchBegan({x, y}); }
     void move(float x, float y) { director().touchMoved({x, y}); }
     void up(float x, float y) { director().touchEnded({x, y}); }
+    // The system takes the touch (the app leaves, a gesture of its own).
+    void cancel(float x, float y) { director().touchCancelled({x, y}); }
     void tap(float x, float y) {
         down(x, y);
         up(x, y);

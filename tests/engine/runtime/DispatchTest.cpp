@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
 #include "support/Harness.h"
 
 using engine::Node;
@@ -29,6 +30,10 @@ struct DispatchTest : ::testing::Test {
         };
         l->moved = [this, name](const Touch&) { events.push_back(name + " moved"); };
         l->ended = [this, name](const Touch&) { events.push_back(name + " ended"); };
+        l->cancelled = [this, name](const Touch& t) {
+            events.push_back(name + " cancelled at " + std::to_string(int(t.location.x)) + "," +
+                             std::to_string(int(t.location.y)));
+        };
         n->addTouchListener(l);
         parent->addChild(n, z);
         return n;
@@ -111,4 +116,49 @@ TEST_F(DispatchTest, SceneReplacedFromAMoveEndsTheTouchForEveryClaim) {
     h.move(120, 100);
     h.up(120, 100);
     EXPECT_EQ(events, (std::vector<std::string>{"over began", "under began", "over moved"}));
+}
+
+// A cancel reaches every claim of the touch (swallowing, not swallowing, a
+// menu's tracked item) once, at the point given, instead of their release;
+// listeners that did not claim the touch hear nothing, and the touch is over.
+TEST_F(DispatchTest, CancelReachesEveryClaimInsteadOfItsRelease) {
+    target("unclaimed", scene, 0)->setPosition(700, 100);
+    target("under", scene, 1, /*swallow=*/false);
+    target("over", scene, 2, /*swallow=*/false);
+    auto menu = engine::Menu::create();
+    Ptr<engine::MenuItem> item(new engine::MenuItem);
+    item->setContentSize({100, 100});
+    item->setPosition(500, 500);
+    int fired = 0;
+    item->setCallback([&fired](engine::MenuItem*) { ++fired; });
+    menu->addItem(item);
+    scene->addChild(menu, 3);
+    // No cancelled handler: the engine runs nothing in its place.
+    auto bare = Node::create();
+    auto plain = engine::make<TouchListener>();
+    plain->swallow = false;
+    plain->began = [this](const Touch&) { events.push_back("bare began"); return true; };
+    plain->ended = [this](const Touch&) { events.push_back("bare ended"); };
+    bare->addTouchListener(plain);
+    scene->addChild(bare, 4);
+
+    h.down(100, 100);
+    h.move(120, 110);
+    h.cancel(130, 115);
+    h.move(140, 120);  // the touch is over: nothing more reaches anyone
+    h.up(140, 120);
+    h.cancel(140, 120);
+    EXPECT_EQ(events, (std::vector<std::string>{"bare began", "over began", "under began", "unclaimed began",
+                                                "over moved", "under moved", "over cancelled at 130,115",
+                                                "under cancelled at 130,115"}));
+
+    events.clear();
+    h.down(500, 500);  // the menu's item, pressed, then cancelled over it
+    EXPECT_TRUE(item->isSelected());
+    h.cancel(500, 500);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_EQ(fired, 0);
+    h.tap(500, 500);  // the next touch works as usual
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"bare began", "bare began", "bare ended"}));
 }

@@ -32,11 +32,11 @@ TEST_F(Play2Test, BuildsTheSceneInOrder) {
     // Drawing order is by z, then by creation: the whole child list pins both.
     const ActivityFrame& f = play->frame;
     std::vector<Node*> expected = {play->background,  // -1
-                                   play->dustbinBack};  // 8
-    for (Sprite* s : play->trashItems) expected.push_back(s);  // 9
-    for (Sprite* s : play->mudSpots) expected.push_back(s);    // 9
-    expected.push_back(play->dustbinFront);                    // 10
-    expected.push_back(play->towel);                           // 15
+                                   play->cleanUp.dustbinBack};  // 8
+    for (Sprite* s : play->cleanUp.trashItems) expected.push_back(s);  // 9
+    for (Sprite* s : play->cleanUp.mudSpots) expected.push_back(s);    // 9
+    expected.push_back(play->cleanUp.dustbinFront);                    // 10
+    expected.push_back(play->cleanUp.towel);                           // 15
     expected.push_back(play->popupBack);                       // 20
     expected.push_back(play->chairBase);                       // 21
     expected.push_back(play->popupBar);
@@ -53,9 +53,9 @@ TEST_F(Play2Test, BuildsTheSceneInOrder) {
 
     std::vector<testing_support::NodeExpect> rows = {
         {"background", play->background, "p2_bg.jpg", {548, 320}, -1},
-        {"dustbin front", play->dustbinFront, "p3_dustbin2.png", {968, 90}, 10},
-        {"dustbin back", play->dustbinBack, "p3_dustbin1.png", {968, 90}, 8},
-        {"towel", play->towel, "p1_towel.png", {1388, 160}, 15},
+        {"dustbin front", play->cleanUp.dustbinFront, "p3_dustbin2.png", {968, 90}, 10},
+        {"dustbin back", play->cleanUp.dustbinBack, "p3_dustbin1.png", {968, 90}, 8},
+        {"towel", play->cleanUp.towel, "p1_towel.png", {1388, 160}, 15},
         {"chair", play->chairBase, "p2_chair.png", {548, 320}, 21, nullptr, false},
         {"popup", play->popupBack, "p2_bg_popUp.png", {548, 320}, 20, nullptr, {}, {}, 0.0f},
         {"bar", play->popupBar, "p2_popUp_bar.png", {548, 320}, 21, nullptr, false},
@@ -64,9 +64,11 @@ TEST_F(Play2Test, BuildsTheSceneInOrder) {
     };
     const std::string n[] = {"1", "2", "3", "4", "5", "6", "7"};
     for (int i = 0; i < Play2::kTrash; ++i)
-        rows.push_back({"trash", play->trashItems[i], "p2_trash_" + n[i] + ".png", kTrash[i], 9, nullptr, true});
+        rows.push_back(
+            {"trash", play->cleanUp.trashItems[i], "p2_trash_" + n[i] + ".png", kTrash[i], 9, nullptr, true});
     for (int i = 0; i < Play2::kMud; ++i)
-        rows.push_back({"stain", play->mudSpots[i], "p1_mud_" + n[i] + ".png", kStains[i], 9, nullptr, true, 255});
+        rows.push_back(
+            {"stain", play->cleanUp.mudSpots[i], "p1_mud_" + n[i] + ".png", kStains[i], 9, nullptr, true, 255});
     for (int i = 0; i < Play2::kParts; ++i) {
         rows.push_back({"part", play->chairParts[i], "p2_chair_" + n[i] + ".png", kPartHome[i], 21, nullptr,
                         false, {}, 0.8f});
@@ -79,24 +81,25 @@ TEST_F(Play2Test, BuildsTheSceneInOrder) {
     // Drop and pick-up zones are taken once: the parts' at their shrunken size.
     EXPECT_EQ(play->chairPartRects[0], Rect(86, 460, 104, 80));
     EXPECT_EQ(play->chairTargetRect, play->chairHint->boundingBox());
-    for (int i = 0; i < Play2::kMud; ++i) EXPECT_EQ(play->mudPatches[i].area, play->mudSpots[i]->boundingBox());
+    for (int i = 0; i < Play2::kMud; ++i)
+        EXPECT_EQ(play->cleanUp.mudPatches[i].area, play->cleanUp.mudSpots[i]->boundingBox());
     // The litter and the hidden parts wobble; the stains wait for their stage.
-    for (Sprite* s : play->trashItems) EXPECT_TRUE(pulsing(s));
+    for (Sprite* s : play->cleanUp.trashItems) EXPECT_TRUE(pulsing(s));
     for (Sprite* s : play->chairParts) EXPECT_TRUE(pulsing(s));
-    for (Sprite* s : play->mudSpots) EXPECT_FALSE(pulsing(s));
+    for (Sprite* s : play->cleanUp.mudSpots) EXPECT_FALSE(pulsing(s));
     frames(18);  // the parts shrink to 0.7 in 0.3 s, the litter to 0.9 after 0.3 s at 1.0
-    EXPECT_FLOAT_EQ(play->trashItems[0]->scale(), 1.0f);
+    EXPECT_FLOAT_EQ(play->cleanUp.trashItems[0]->scale(), 1.0f);
     EXPECT_FLOAT_EQ(play->chairParts[0]->scale(), 0.7f);
     frames(18);
-    EXPECT_FLOAT_EQ(play->trashItems[0]->scale(), 0.9f);
+    EXPECT_FLOAT_EQ(play->cleanUp.trashItems[0]->scale(), 0.9f);
     EXPECT_FLOAT_EQ(play->chairParts[0]->scale(), 0.8f);
 }
 
 TEST_F(Play2Test, FullPlayThroughEarns110CoinsAndShowsTheArrow) {
     playThrough();
-    for (int i = 0; i < Play2::kTrash; ++i) EXPECT_TRUE(play->litter.inBin(i));
-    EXPECT_TRUE(play->mudPatches.allDone());
-    EXPECT_TRUE(play->towelDone);
+    for (int i = 0; i < Play2::kTrash; ++i) EXPECT_TRUE(play->cleanUp.litter.inBin(i));
+    EXPECT_TRUE(play->cleanUp.mudPatches.allDone());
+    EXPECT_TRUE(play->cleanUp.towelDone);
     EXPECT_TRUE(play->chairDone);
     EXPECT_TRUE(play->frame.nextArrow->isVisible());
     EXPECT_EQ(storedCoins(), 110);
@@ -122,9 +125,9 @@ TEST_F(Play2Test, APieceLetGoOutsideTheBinFliesHomeInHalfASecond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.piece);
         dragTo(kTrash[c.piece], {c.letGo}, false);
-        EXPECT_EQ(play->trashItems[c.piece]->position(), Point(c.letGo.x, c.letGo.y + 30));
+        EXPECT_EQ(play->cleanUp.trashItems[c.piece]->position(), Point(c.letGo.x, c.letGo.y + 30));
         up(c.letGo.x, c.letGo.y);
-        EXPECT_FALSE(play->litter.inBin(c.piece));
+        EXPECT_FALSE(play->cleanUp.litter.inBin(c.piece));
 
         // While it flies back no other piece can be taken.
         frames(15);
@@ -132,20 +135,20 @@ TEST_F(Play2Test, APieceLetGoOutsideTheBinFliesHomeInHalfASecond) {
         audio().clear();
         dragTo(kTrash[other], {kBin});
         EXPECT_EQ(count("m_click.mp3"), 0);
-        EXPECT_FALSE(play->litter.inBin(other));
-        EXPECT_EQ(play->trashItems[other]->position(), kTrash[other]);
+        EXPECT_FALSE(play->cleanUp.litter.inBin(other));
+        EXPECT_EQ(play->cleanUp.trashItems[other]->position(), kTrash[other]);
 
         frames(13);
-        EXPECT_NE(play->trashItems[c.piece]->position(), kTrash[c.piece]);
+        EXPECT_NE(play->cleanUp.trashItems[c.piece]->position(), kTrash[c.piece]);
         EXPECT_TRUE(play->frame.touchLocked);
         frames(1);
-        EXPECT_EQ(play->trashItems[c.piece]->position(), kTrash[c.piece]);
+        EXPECT_EQ(play->cleanUp.trashItems[c.piece]->position(), kTrash[c.piece]);
         EXPECT_FALSE(play->frame.touchLocked);
-        EXPECT_TRUE(pulsing(play->trashItems[c.piece]));
+        EXPECT_TRUE(pulsing(play->cleanUp.trashItems[c.piece]));
 
         // From home it goes in as usual.
         binPiece(c.piece);
-        EXPECT_TRUE(play->litter.inBin(c.piece));
+        EXPECT_TRUE(play->cleanUp.litter.inBin(c.piece));
         EXPECT_EQ(storedCoins(), 10 * ++binned);
     }
 }
@@ -153,15 +156,15 @@ TEST_F(Play2Test, APieceLetGoOutsideTheBinFliesHomeInHalfASecond) {
 TEST_F(Play2Test, APieceOverTheBinDropsInSpinningAndPaysWhenItHasFallen) {
     audio().clear();
     dragTo(kTrash[3], {{700, 150}, kBin}, false);
-    EXPECT_TRUE(play->litter.inBin(3));
-    EXPECT_FALSE(play->litter.dragging());
+    EXPECT_TRUE(play->cleanUp.litter.inBin(3));
+    EXPECT_FALSE(play->cleanUp.litter.dragging());
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3", "m_items_drop.mp3"}));
     EXPECT_TRUE(play->frame.touchLocked);
     // Moving on and letting go changes nothing: the piece has left the finger.
     move(300, 300);
     up(300, 300);
 
-    Sprite* piece = play->trashItems[3];
+    Sprite* piece = play->cleanUp.trashItems[3];
     frames(12);
     EXPECT_EQ(piece->position(), Point(968, 90));
     frames(30);  // out of the bin's mouth, grown
@@ -175,7 +178,7 @@ TEST_F(Play2Test, APieceOverTheBinDropsInSpinningAndPaysWhenItHasFallen) {
     // Nothing else starts while it falls.
     dragTo(kTrash[0], {kBin});
     EXPECT_EQ(count("m_click.mp3"), 1);
-    EXPECT_FALSE(play->litter.inBin(0));
+    EXPECT_FALSE(play->cleanUp.litter.inBin(0));
 
     frames(27);
     EXPECT_TRUE(piece->isVisible());
@@ -187,47 +190,47 @@ TEST_F(Play2Test, APieceOverTheBinDropsInSpinningAndPaysWhenItHasFallen) {
     EXPECT_EQ(count("m_sparking.mp3"), 2);  // the burst at the top, then the landing
     EXPECT_EQ(storedCoins(), 10);
     EXPECT_FALSE(play->frame.touchLocked);
-    EXPECT_FALSE(play->towelStage);
+    EXPECT_FALSE(play->cleanUp.towelStage);
 }
 
 TEST_F(Play2Test, TheTowelWaitsOffScreenUntilTheLastPieceIsIn) {
     const Rect screen{0, 0, 1096, 640};
     auto towelUntouchable = [&] {
-        EXPECT_FALSE(play->towel->boundingBox().intersects(screen));
+        EXPECT_FALSE(play->cleanUp.towel->boundingBox().intersects(screen));
         audio().clear();
         for (Point p : {Point{1096, 160}, kTowelHome}) {
             dragTo(p, {{700, 400}});
-            EXPECT_FALSE(play->towelTool.held());
+            EXPECT_FALSE(play->cleanUp.towelTool.held());
         }
-        EXPECT_EQ(play->towel->position(), Point(1388, 160));
+        EXPECT_EQ(play->cleanUp.towel->position(), Point(1388, 160));
         EXPECT_EQ(count("m_click.mp3"), 0);
     };
     towelUntouchable();
     for (int i = 0; i < Play2::kTrash - 1; ++i) binPiece(i);
     towelUntouchable();
-    EXPECT_FALSE(play->towelStage);
+    EXPECT_FALSE(play->cleanUp.towelStage);
 
     dragTo(kTrash[6], {kBin});
     advance(kBinning);
     EXPECT_TRUE(play->frame.touchLocked);  // until the stage begins
-    EXPECT_FALSE(play->towelStage);
+    EXPECT_FALSE(play->cleanUp.towelStage);
     audio().clear();
     frames(1);
-    EXPECT_TRUE(play->towelStage);
+    EXPECT_TRUE(play->cleanUp.towelStage);
     EXPECT_FALSE(play->frame.touchLocked);
     EXPECT_EQ(effects(), std::vector<std::string>{"m_sparking.mp3"});
-    for (Sprite* s : play->mudSpots) EXPECT_TRUE(pulsing(s));
-    EXPECT_TRUE(pulsing(play->towel));
+    for (Sprite* s : play->cleanUp.mudSpots) EXPECT_TRUE(pulsing(s));
+    EXPECT_TRUE(pulsing(play->cleanUp.towel));
 
     // It slides in over 1.2 s and then takes the touch where it rests.
     frames(71);
-    EXPECT_NE(play->towel->position(), kTowelHome);
+    EXPECT_NE(play->cleanUp.towel->position(), kTowelHome);
     frames(1);
-    EXPECT_EQ(play->towel->position(), kTowelHome);
+    EXPECT_EQ(play->cleanUp.towel->position(), kTowelHome);
     down(kTowelHome.x, kTowelHome.y);
-    EXPECT_TRUE(play->towelTool.held());
+    EXPECT_TRUE(play->cleanUp.towelTool.held());
     EXPECT_TRUE(play->frame.touchLocked);
-    EXPECT_FLOAT_EQ(play->towel->scale(), 1.0f);
+    EXPECT_FLOAT_EQ(play->cleanUp.towel->scale(), 1.0f);
     EXPECT_EQ(count("m_click.mp3"), 1);
 }
 
@@ -255,18 +258,18 @@ TEST_F(Play2Towel, TheTowelSoundsOnRubs1_5_9OfTheWholeStageAndAStainGoesOnIts23r
         move(moves[m].x + float(m % 2), moves[m].y);
         if (count("m_towel.mp3") > before) sounded.push_back(onStain ? rubs : -1);
         if (rubs == 22 && onStain && moves[m] == kStainAlone[0]) {
-            EXPECT_EQ(play->mudSpots[0]->opacity(), 35);
-            EXPECT_FALSE(play->mudPatches[0].done);
+            EXPECT_EQ(play->cleanUp.mudSpots[0]->opacity(), 35);
+            EXPECT_FALSE(play->cleanUp.mudPatches[0].done);
         }
     }
     EXPECT_EQ(sounded, (std::vector<int>{1, 5, 9, 13, 17, 21, 25, 29}));
-    EXPECT_EQ(play->towel->position(), Point(kStainAlone[1].x, kStainAlone[1].y - 50));
+    EXPECT_EQ(play->cleanUp.towel->position(), Point(kStainAlone[1].x, kStainAlone[1].y - 50));
 
-    EXPECT_TRUE(play->mudPatches[0].done);
-    EXPECT_EQ(play->mudSpots[0]->opacity(), 0);
-    EXPECT_EQ(play->mudSpots[0]->position(), Point(1448, 320));
-    EXPECT_EQ(play->mudSpots[1]->opacity(), 255 - 90);
-    EXPECT_FALSE(play->mudPatches[1].done);
+    EXPECT_TRUE(play->cleanUp.mudPatches[0].done);
+    EXPECT_EQ(play->cleanUp.mudSpots[0]->opacity(), 0);
+    EXPECT_EQ(play->cleanUp.mudSpots[0]->position(), Point(1448, 320));
+    EXPECT_EQ(play->cleanUp.mudSpots[1]->opacity(), 255 - 90);
+    EXPECT_FALSE(play->cleanUp.mudPatches[1].done);
     EXPECT_EQ(play->sparkle->position(), kStains[1]);
     EXPECT_EQ(storedCoins(), 70);  // stains pay nothing
 }
@@ -274,7 +277,7 @@ TEST_F(Play2Towel, TheTowelSoundsOnRubs1_5_9OfTheWholeStageAndAStainGoesOnIts23r
 TEST_F(Play2Towel, AGoneStainCheersHalfASecondLater) {
     down(kTowelHome.x, kTowelHome.y);
     rub(kStainAlone[2], 23);
-    EXPECT_TRUE(play->mudPatches[2].done);
+    EXPECT_TRUE(play->cleanUp.mudPatches[2].done);
     EXPECT_EQ(play->sparkle->position(), kStains[2]);
     audio().clear();
     frames(29);
@@ -303,22 +306,22 @@ TEST_F(Play2Towel, EachRubThinsEveryStainUnderTheFingerAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<int> before;
-        for (int i = 0; i < Play2::kMud; ++i) before.push_back(play->mudPatches[i].opacity);
-        const int counted = play->mudPatches.counter();
+        for (int i = 0; i < Play2::kMud; ++i) before.push_back(play->cleanUp.mudPatches[i].opacity);
+        const int counted = play->cleanUp.mudPatches.counter();
         const int sounds = count("m_towel.mp3");
         frames(1);
         move(c.at.x, c.at.y);
-        EXPECT_EQ(play->towel->position(), Point(c.at.x, c.at.y - 50));
+        EXPECT_EQ(play->cleanUp.towel->position(), Point(c.at.x, c.at.y - 50));
         std::vector<int> thinned;
         for (int i = 0; i < Play2::kMud; ++i) {
-            EXPECT_EQ(play->mudSpots[i]->opacity(), play->mudPatches[i].opacity);
-            if (play->mudPatches[i].opacity != before[size_t(i)]) {
-                EXPECT_EQ(play->mudPatches[i].opacity, before[size_t(i)] - 10);
+            EXPECT_EQ(play->cleanUp.mudSpots[i]->opacity(), play->cleanUp.mudPatches[i].opacity);
+            if (play->cleanUp.mudPatches[i].opacity != before[size_t(i)]) {
+                EXPECT_EQ(play->cleanUp.mudPatches[i].opacity, before[size_t(i)] - 10);
                 thinned.push_back(i);
             }
         }
         EXPECT_EQ(thinned, c.thinned);
-        EXPECT_EQ(play->mudPatches.counter(), counted + 2 * int(c.thinned.size()));
+        EXPECT_EQ(play->cleanUp.mudPatches.counter(), counted + 2 * int(c.thinned.size()));
         if (c.thinned.empty()) {
             EXPECT_EQ(count("m_towel.mp3"), sounds);
         }
@@ -329,41 +332,41 @@ TEST_F(Play2Towel, TheTowelLetGoGoesHomeInHalfASecondKeepingTheProgress) {
     down(kTowelHome.x, kTowelHome.y);
     rub(kStainAlone[4], 10);
     up(700, 550);
-    EXPECT_FALSE(play->towelTool.held());
+    EXPECT_FALSE(play->cleanUp.towelTool.held());
     EXPECT_TRUE(play->frame.touchLocked);
 
     // While it flies back it cannot be taken.
     frames(15);
-    const Point midway = play->towel->position();
+    const Point midway = play->cleanUp.towel->position();
     audio().clear();
     down(midway.x, midway.y);
-    EXPECT_FALSE(play->towelTool.held());
+    EXPECT_FALSE(play->cleanUp.towelTool.held());
     EXPECT_EQ(count("m_click.mp3"), 0);
     up(midway.x, midway.y);
 
     frames(14);
-    EXPECT_NE(play->towel->position(), kTowelHome);
+    EXPECT_NE(play->cleanUp.towel->position(), kTowelHome);
     frames(1);
-    EXPECT_EQ(play->towel->position(), kTowelHome);
+    EXPECT_EQ(play->cleanUp.towel->position(), kTowelHome);
     EXPECT_FALSE(play->frame.touchLocked);
-    EXPECT_TRUE(pulsing(play->towel));
-    EXPECT_EQ(play->mudPatches[4].opacity, 155);
+    EXPECT_TRUE(pulsing(play->cleanUp.towel));
+    EXPECT_EQ(play->cleanUp.mudPatches[4].opacity, 155);
 
     down(kTowelHome.x, kTowelHome.y);
     rub(kStainAlone[4], 13);
-    EXPECT_TRUE(play->mudPatches[4].done);
+    EXPECT_TRUE(play->cleanUp.mudPatches[4].done);
 }
 
 TEST_F(Play2Towel, TheLastStainSendsTheTowelAwayAndOnlyThenTheChairPartsTakeATouch) {
     wipe({0, 1, 2, 3, 4}, false);
-    EXPECT_TRUE(play->towelDone);
-    EXPECT_FALSE(play->towelTool.held());
+    EXPECT_TRUE(play->cleanUp.towelDone);
+    EXPECT_FALSE(play->cleanUp.towelTool.held());
     EXPECT_FALSE(play->frame.touchLocked);
     // Moving on and letting go no longer carries the towel.
-    const Point left = play->towel->position();
+    const Point left = play->cleanUp.towel->position();
     move(600, 200);
     up(600, 200);
-    EXPECT_EQ(play->towel->position(), left);
+    EXPECT_EQ(play->cleanUp.towel->position(), left);
 
     // A part waiting hidden takes no touch: not while the towel leaves, not while the popup grows.
     auto partUntouchable = [&] {
@@ -374,10 +377,10 @@ TEST_F(Play2Towel, TheLastStainSendsTheTowelAwayAndOnlyThenTheChairPartsTakeATou
         EXPECT_EQ(count("m_click.mp3"), 0);
     };
     frames(89);
-    EXPECT_EQ(play->towel->position(), left);
+    EXPECT_EQ(play->cleanUp.towel->position(), left);
     partUntouchable();
     frames(60);
-    EXPECT_EQ(play->towel->position(), Point(1548, 320));
+    EXPECT_EQ(play->cleanUp.towel->position(), Point(1548, 320));
     audio().clear();
     frames(125);
     EXPECT_EQ(count("m_popUp.mp3"), 0);
@@ -396,7 +399,7 @@ TEST_F(Play2Towel, TheLastStainSendsTheTowelAwayAndOnlyThenTheChairPartsTakeATou
 
     // The towel is gone for good.
     down(1548, 320);
-    EXPECT_FALSE(play->towelTool.held());
+    EXPECT_FALSE(play->cleanUp.towelTool.held());
     up(1548, 320);
     dragTo(kPartHome[0], {{400, 300}}, false);
     EXPECT_TRUE(play->partTools[0].held());
@@ -506,6 +509,18 @@ TEST_F(Play2Chair, APartLetGoBesideTheChairStaysHeldAndTheNextDragCarriesItOn) {
     placePart(2);
     EXPECT_TRUE(play->partPlaced[2]);
     EXPECT_EQ(storedCoins(), 70 + 20);
+
+    // A cancelled touch leaves a part as its release does: held where it
+    // was, and carried on by the next drag.
+    dragTo(kPartHome[3], {beside}, /*release=*/false);
+    cancel(beside.x, beside.y);
+    advance(1.5);
+    EXPECT_EQ(play->chairParts[3]->position(), beside);
+    EXPECT_TRUE(play->partTools[3].held());
+    EXPECT_TRUE(play->frame.touchLocked);
+    dragTo({1000, 100}, {kChair});
+    EXPECT_TRUE(play->partPlaced[3]);
+    EXPECT_EQ(storedCoins(), 70 + 30);
 }
 
 TEST_F(Play2Test, BackKeyMidStageGoesHomeAndKeepsEarnedCoins) {
@@ -521,9 +536,9 @@ TEST_F(Play2Test, BackKeyMidStageGoesHomeAndKeepsEarnedCoins) {
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(coinText(), "30");
     for (int i = 0; i < Play2::kTrash; ++i) {
-        EXPECT_FALSE(play->litter.inBin(i));
-        EXPECT_TRUE(play->trashItems[i]->isVisible());
-        EXPECT_EQ(play->trashItems[i]->position(), kTrash[i]);
+        EXPECT_FALSE(play->cleanUp.litter.inBin(i));
+        EXPECT_TRUE(play->cleanUp.trashItems[i]->isVisible());
+        EXPECT_EQ(play->cleanUp.trashItems[i]->position(), kTrash[i]);
     }
 }
 

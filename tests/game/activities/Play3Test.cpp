@@ -636,23 +636,56 @@ namespace {
 
 class Play3Covered : public testing_support::Play3Fixture {};
 
-// The open blender covers the tray: a tap on the popup where a tool lies
-// underneath starts nothing, and the tools answer again once it has closed.
-TEST_F(Play3Covered, ToolsUnderTheOpenBlenderTakeNoTouch) {
+// A tool that is covered or hidden takes no touch: under the open blender,
+// and once the arrow has cleared the tray (the thermometer and the medicine
+// left unused). A tap where the thermometer lies starts nothing, the
+// medicine cannot be dragged to the mouth, nothing pays.
+TEST_F(Play3Covered, CoveredAndHiddenToolsTakeNoTouch) {
+    struct Case {
+        const char* what;
+        std::function<void(Play3Covered&)> reach;
+    };
+    const std::vector<Case> cases = {
+        {"under the open blender", [](Play3Covered& f) { f.reachBlender(); }},
+        {"after the arrow cleared the tray",
+         [](Play3Covered& f) {
+             f.reachBlender();
+             f.makeJuice();
+             f.drink();
+             f.advance(0.5);
+             f.tapButton(f.frame().nextArrow);
+             f.advance(4.0);  // the completion popup is up
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        c.reach(*this);
+        Play3* play = activity();
+        const int coins = storedCoins();
+        const bool locked = play->frame.touchLocked;
+        audio().clear();
+        tapAt(kTool[Play3::Thermometer]);
+        dragTo(kTool[Play3::Medicine], {kMouth});
+        frames(2);
+        EXPECT_FALSE(play->thermoActive);
+        EXPECT_FALSE(play->medicineTool.held());
+        EXPECT_EQ(play->frame.touchLocked, locked);
+        EXPECT_TRUE(effects().empty());
+        advance(8.0);
+        EXPECT_FALSE(play->thermoActive);
+        EXPECT_FALSE(play->medicineTaken);
+        EXPECT_FALSE(play->medicineDone);
+        EXPECT_EQ(storedCoins(), coins);
+    }
+}
+
+// The tools answer again once the blender has closed.
+TEST_F(Play3Covered, ToolsAnswerOnceTheBlenderCloses) {
     start();
     reachBlender();
-    Play3* play = activity();
-    ASSERT_TRUE(play->blender.isOpen());
-    audio().clear();
-    tapAt(kTool[Play3::Thermometer]);
-    dragTo(kTool[Play3::Medicine], {kMouth});
-    frames(2);
-    EXPECT_FALSE(play->thermoActive);
-    EXPECT_FALSE(play->medicineTool.held());
-    EXPECT_FALSE(play->frame.touchLocked);
-    EXPECT_TRUE(effects().empty());
-
     makeJuice();
+    Play3* play = activity();
     ASSERT_FALSE(play->blender.isOpen());
     tapAt(kTool[Play3::Thermometer]);
     EXPECT_TRUE(play->thermoActive);

@@ -32,7 +32,7 @@ public:
 
     // Takes piece i where it lies and moves it into the dustbin; it drops there.
     void dropPiece(int i) {
-        engine::Point p = play4()->trashItems[i]->position();
+        engine::Point p = play4()->cleanUp.trashItems[i]->position();
         drag({p, kBin});
     }
     // Drops piece i into the bin and waits until it has fallen in and paid.
@@ -47,7 +47,7 @@ public:
 
     // Takes the towel from where it stands; the finger stays down.
     void takeTowel() {
-        finger_ = play4()->towel->position();
+        finger_ = play4()->cleanUp.towel->position();
         down(finger_.x, finger_.y);
     }
     // `moves` moves of the finger at `at`, one a frame, wiggling by a point.

@@ -47,11 +47,11 @@ TEST_F(Play4Test, BuildsTheSceneInOrder) {
     for (Sprite* tab : cat.tabIcons) expected.push_back(tab);          // 4
     for (int g = 0; g < 2; ++g)
         for (int j = 0; j < 10; ++j) expected.push_back(icon(g, j));  // 4
-    expected.insert(expected.end(), {play->dustbinBack, play->table});  // 8
-    for (Sprite* s : play->trashItems) expected.push_back(s);          // 9
-    for (Sprite* s : play->mudSpots) expected.push_back(s);            // 9
-    expected.insert(expected.end(), {play->dustbinFront,               // 10
-                                     play->towel, play->tableDisplay, play->decorationDisplay,
+    expected.insert(expected.end(), {play->cleanUp.dustbinBack, play->table});  // 8
+    for (Sprite* s : play->cleanUp.trashItems) expected.push_back(s);          // 9
+    for (Sprite* s : play->cleanUp.mudSpots) expected.push_back(s);            // 9
+    expected.insert(expected.end(), {play->cleanUp.dustbinFront,               // 10
+                                     play->cleanUp.towel, play->tableDisplay, play->decorationDisplay,
                                      play->flyingItem});               // 15
     for (int g = 0; g < 2; ++g)
         for (int j = 2; j < 10; ++j) expected.push_back(badge(g, j));  // 20
@@ -68,11 +68,11 @@ TEST_F(Play4Test, BuildsTheSceneInOrder) {
 
     testing_support::expectNodeTable({
         {"background", play->background, "p4_bg.png", {548, 320}, -1},
-        {"dustbin front", play->dustbinFront, "p3_dustbin2.png", {968, 90}, 10},
-        {"dustbin back", play->dustbinBack, "p3_dustbin1.png", {968, 90}, 8},
+        {"dustbin front", play->cleanUp.dustbinFront, "p3_dustbin2.png", {968, 90}, 10},
+        {"dustbin back", play->cleanUp.dustbinBack, "p3_dustbin1.png", {968, 90}, 8},
         {"table", play->table, "p4_table.png", {535, 171}, 8},
         {"panel bar", play->panelBar, "p4_bar.png", {138, 320}, 4},
-        {"towel", play->towel, "p1_towel.png", {138, 470}, 15},
+        {"towel", play->cleanUp.towel, "p1_towel.png", {138, 470}, 15},
         {"first tab", cat.tabIcons[0], "p4_btn_1.png", {138, 320}, 4, play, true},
         {"second tab", cat.tabIcons[1], "p4_btn_2.png", {138, 170}, 4, play, true},
         {"table display", play->tableDisplay, "p4_table_1.png", {548, 320}, 15, play, false},
@@ -94,17 +94,17 @@ TEST_F(Play4Test, BuildsTheSceneInOrder) {
     });
     for (int i = 0; i < Play4::kTrash; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(play->trashItems[i]->imageName(), "p4_trash_" + std::to_string(i + 1) + ".png");
-        EXPECT_EQ(play->trashItems[i]->position(), kTrashHome[i]);
-        EXPECT_TRUE(pulsing(play->trashItems[i]));
+        EXPECT_EQ(play->cleanUp.trashItems[i]->imageName(), "p4_trash_" + std::to_string(i + 1) + ".png");
+        EXPECT_EQ(play->cleanUp.trashItems[i]->position(), kTrashHome[i]);
+        EXPECT_TRUE(pulsing(play->cleanUp.trashItems[i]));
     }
     for (int i = 0; i < Play4::kMud; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(play->mudSpots[i]->imageName(), "p1_mud_" + std::to_string(i + 1) + ".png");
-        EXPECT_EQ(play->mudSpots[i]->position(), kMudHome[i]);
-        EXPECT_FALSE(pulsing(play->mudSpots[i]));  // not before the mud stage
+        EXPECT_EQ(play->cleanUp.mudSpots[i]->imageName(), "p1_mud_" + std::to_string(i + 1) + ".png");
+        EXPECT_EQ(play->cleanUp.mudSpots[i]->position(), kMudHome[i]);
+        EXPECT_FALSE(pulsing(play->cleanUp.mudSpots[i]));  // not before the mud stage
     }
-    EXPECT_FALSE(pulsing(play->towel));
+    EXPECT_FALSE(pulsing(play->cleanUp.towel));
     for (int g = 0; g < 2; ++g) {
         for (int j = 0; j < 10; ++j) {
             const std::string name = std::to_string(g + 1) + "_" + std::to_string(j + 1);
@@ -146,11 +146,11 @@ TEST_F(Play4Test, EachPieceInTheBinPaysTenAndSeventyInAll) {
     for (int i = 0; i < Play4::kTrash; ++i) {
         SCOPED_TRACE(i);
         dropPiece(i);
-        EXPECT_TRUE(play->litter.inBin(i));
+        EXPECT_TRUE(play->cleanUp.litter.inBin(i));
         EXPECT_TRUE(frame().touchLocked);
         EXPECT_EQ(storedCoins(), 5 + 10 * i);  // it pays once it has fallen in
         advance(kFallIn);
-        EXPECT_FALSE(play->trashItems[i]->isVisible());
+        EXPECT_FALSE(play->cleanUp.trashItems[i]->isVisible());
         EXPECT_EQ(storedCoins(), 5 + 10 * (i + 1));
         frames(2);
     }
@@ -161,34 +161,34 @@ TEST_F(Play4Test, EachPieceInTheBinPaysTenAndSeventyInAll) {
     EXPECT_EQ(storedCoins(), 75);
 
     // The mud stage has begun: the stains and the towel pulse, touch is free.
-    EXPECT_TRUE(play->towelStage);
+    EXPECT_TRUE(play->cleanUp.towelStage);
     EXPECT_FALSE(frame().touchLocked);
-    EXPECT_TRUE(pulsing(play->towel));
-    for (Sprite* s : play->mudSpots) EXPECT_TRUE(pulsing(s));
+    EXPECT_TRUE(pulsing(play->cleanUp.towel));
+    for (Sprite* s : play->cleanUp.mudSpots) EXPECT_TRUE(pulsing(s));
 }
 
 TEST_F(Play4Test, APieceLetGoOutsideTheBinGoesHomeAndHoldsEveryOtherTouchTillThen) {
     drag({kTrashHome[0], Point{300, 500}});
-    EXPECT_FALSE(play->litter.inBin(0));
+    EXPECT_FALSE(play->cleanUp.litter.inBin(0));
     EXPECT_TRUE(frame().touchLocked);
     frames(29);
-    const Point midway = play->trashItems[0]->position();
+    const Point midway = play->cleanUp.trashItems[0]->position();
     EXPECT_NE(midway, kTrashHome[0]);
     // Neither another piece nor the returning one can be taken on the way.
     for (Point p : {kTrashHome[4], midway}) {
         down(p.x, p.y);
-        EXPECT_FALSE(play->litter.dragging());
+        EXPECT_FALSE(play->cleanUp.litter.dragging());
         up(p.x, p.y);
     }
     EXPECT_EQ(count("m_click.mp3"), 1);
     frames(1);
-    EXPECT_EQ(play->trashItems[0]->position(), kTrashHome[0]);
+    EXPECT_EQ(play->cleanUp.trashItems[0]->position(), kTrashHome[0]);
     EXPECT_FALSE(frame().touchLocked);
-    EXPECT_TRUE(pulsing(play->trashItems[0]));
+    EXPECT_TRUE(pulsing(play->cleanUp.trashItems[0]));
 
     down(kTrashHome[4].x, kTrashHome[4].y);
-    EXPECT_TRUE(play->litter.dragging());
-    EXPECT_EQ(play->litter.current(), 4);
+    EXPECT_TRUE(play->cleanUp.litter.dragging());
+    EXPECT_EQ(play->cleanUp.litter.current(), 4);
     EXPECT_EQ(count("m_click.mp3"), 2);
 }
 
@@ -197,11 +197,11 @@ TEST_F(Play4Test, WherePiecesOverlapTheLowerNumberIsTaken) {
     const Case cases[] = {{{573, 300}, 0, 1}, {{523, 310}, 0, 6}, {{683, 310}, 3, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taken * 10 + c.other);
-        ASSERT_TRUE(play->trashItems[c.taken]->boundingBox().contains(c.at));
-        ASSERT_TRUE(play->trashItems[c.other]->boundingBox().contains(c.at));
+        ASSERT_TRUE(play->cleanUp.trashItems[c.taken]->boundingBox().contains(c.at));
+        ASSERT_TRUE(play->cleanUp.trashItems[c.other]->boundingBox().contains(c.at));
         down(c.at.x, c.at.y);
-        EXPECT_TRUE(play->litter.dragging());
-        EXPECT_EQ(play->litter.current(), c.taken);
+        EXPECT_TRUE(play->cleanUp.litter.dragging());
+        EXPECT_EQ(play->cleanUp.litter.current(), c.taken);
         up(c.at.x, c.at.y);
         advance(0.5);
     }
@@ -209,11 +209,11 @@ TEST_F(Play4Test, WherePiecesOverlapTheLowerNumberIsTaken) {
 
 TEST_F(Play4Test, TheTowelStaysOnThePanelDuringTheLitter) {
     down(kTowelHome.x, kTowelHome.y);
-    EXPECT_FALSE(play->towelTool.held());
+    EXPECT_FALSE(play->cleanUp.towelTool.held());
     EXPECT_FALSE(frame().touchLocked);
     rubAt(kStainOnly[1], 5);
-    EXPECT_EQ(play->towel->position(), kTowelHome);
-    EXPECT_EQ(play->mudPatches[1].opacity, 255);
+    EXPECT_EQ(play->cleanUp.towel->position(), kTowelHome);
+    EXPECT_EQ(play->cleanUp.mudPatches[1].opacity, 255);
     up(kStainOnly[1].x, kStainOnly[1].y);
     EXPECT_TRUE(effects().empty());
 }
@@ -238,7 +238,7 @@ TEST_F(Play4Test, TabsAnswerFromTheMomentTheLastStainGoes) {
 
     takeTowel();
     rubStain(4, 1);
-    EXPECT_TRUE(play->towelDone);
+    EXPECT_TRUE(play->cleanUp.towelDone);
     releaseTowel();
     EXPECT_TRUE(tabOpens());  // no frame in between
     EXPECT_EQ(effects(), std::vector<std::string>{"m_click.mp3"});
@@ -249,36 +249,36 @@ TEST_F(Play4Test, TabsAnswerFromTheMomentTheLastStainGoes) {
 TEST_F(Play4Test, EachStainGoesOnItsTwentyThirdRubAndTheLastSendsTheTowelAway) {
     clearLitter();
     takeTowel();
-    EXPECT_TRUE(play->towelTool.held());
+    EXPECT_TRUE(play->cleanUp.towelTool.held());
     for (int i = 0; i < Play4::kMud; ++i) {
         SCOPED_TRACE(i);
         rubStain(i, 22);
-        EXPECT_EQ(play->mudPatches[i].opacity, 35);
-        EXPECT_EQ(play->mudSpots[i]->opacity(), 35);
-        EXPECT_FALSE(play->mudPatches[i].done);
+        EXPECT_EQ(play->cleanUp.mudPatches[i].opacity, 35);
+        EXPECT_EQ(play->cleanUp.mudSpots[i]->opacity(), 35);
+        EXPECT_FALSE(play->cleanUp.mudPatches[i].done);
         EXPECT_EQ(play->rubbedSpot, i);
-        for (int k = i + 1; k < Play4::kMud; ++k) EXPECT_EQ(play->mudPatches[k].opacity, 255);
+        for (int k = i + 1; k < Play4::kMud; ++k) EXPECT_EQ(play->cleanUp.mudPatches[k].opacity, 255);
         rubStain(i, 1);
-        EXPECT_TRUE(play->mudPatches[i].done);
-        EXPECT_EQ(play->mudSpots[i]->opacity(), 0);
-        EXPECT_EQ(play->mudSpots[i]->position(), Point(1448, 320));
+        EXPECT_TRUE(play->cleanUp.mudPatches[i].done);
+        EXPECT_EQ(play->cleanUp.mudSpots[i]->opacity(), 0);
+        EXPECT_EQ(play->cleanUp.mudSpots[i]->position(), Point(1448, 320));
         EXPECT_EQ(play->sparkle->position(), kMudHome[i]);
-        EXPECT_EQ(play->towelDone, i == Play4::kMud - 1);
+        EXPECT_EQ(play->cleanUp.towelDone, i == Play4::kMud - 1);
     }
-    EXPECT_FALSE(play->towelTool.held());
+    EXPECT_FALSE(play->cleanUp.towelTool.held());
     EXPECT_FALSE(frame().touchLocked);
     EXPECT_EQ(storedCoins(), kLitterCoins);  // the stains pay nothing
 
     // Let go, the towel rests 1.5 s where it is, then leaves to the right; it cannot be taken again.
     releaseTowel();
-    const Point left = play->towel->position();
+    const Point left = play->cleanUp.towel->position();
     frames(89);
-    EXPECT_EQ(play->towel->position(), left);
+    EXPECT_EQ(play->cleanUp.towel->position(), left);
     down(left.x, left.y);
-    EXPECT_FALSE(play->towelTool.held());
+    EXPECT_FALSE(play->cleanUp.towelTool.held());
     up(left.x, left.y);
     frames(61);
-    EXPECT_EQ(play->towel->position(), Point(1548, 320));
+    EXPECT_EQ(play->cleanUp.towel->position(), Point(1548, 320));
 }
 
 TEST_F(Play4Test, TheTowelSoundsOnEveryFifthRubAcrossStainsAndPickUps) {
@@ -296,8 +296,8 @@ TEST_F(Play4Test, TheTowelSoundsOnEveryFifthRubAcrossStainsAndPickUps) {
 
     // One move where stains 0 and 2 overlap is a rub of each.
     const Point overlap{630, 240};
-    ASSERT_TRUE(play->mudPatches[0].area.contains(overlap));
-    ASSERT_TRUE(play->mudPatches[2].area.contains(overlap));
+    ASSERT_TRUE(play->cleanUp.mudPatches[0].area.contains(overlap));
+    ASSERT_TRUE(play->cleanUp.mudPatches[2].area.contains(overlap));
     rubAt(overlap, 2);  // rubs 6 to 9
     EXPECT_EQ(count("m_towel.mp3"), 1);
     rubAt(overlap, 1);  // rubs 10 and 11
@@ -306,7 +306,7 @@ TEST_F(Play4Test, TheTowelSoundsOnEveryFifthRubAcrossStainsAndPickUps) {
     // 23 rubs for each of the five stains: 115 in all, a sound on every fifth.
     const int rest[][2] = {{1, 20}, {4, 21}, {0, 20}, {2, 20}, {3, 23}};
     for (const auto& r : rest) rubStain(r[0], r[1]);
-    EXPECT_TRUE(play->towelDone);
+    EXPECT_TRUE(play->cleanUp.towelDone);
     EXPECT_EQ(count("m_towel.mp3"), 23);
 }
 
@@ -316,11 +316,11 @@ TEST_F(Play4Test, OnlyTheFingerRubsNotTheTowelDrawnBelowIt) {
     // Just above stains 0 and 2; the towel, 50 points lower, lies over them.
     const Point above{650, 300};
     rubAt(above, 30);
-    EXPECT_EQ(play->towel->position(), Point(651, 250));
-    EXPECT_TRUE(play->towel->boundingBox().contains(kMudHome[0]));
-    EXPECT_TRUE(play->towel->boundingBox().contains(kMudHome[2]));
-    for (int i = 0; i < Play4::kMud; ++i) EXPECT_EQ(play->mudPatches[i].opacity, 255) << i;
-    EXPECT_EQ(play->mudPatches.counter(), 0);
+    EXPECT_EQ(play->cleanUp.towel->position(), Point(651, 250));
+    EXPECT_TRUE(play->cleanUp.towel->boundingBox().contains(kMudHome[0]));
+    EXPECT_TRUE(play->cleanUp.towel->boundingBox().contains(kMudHome[2]));
+    for (int i = 0; i < Play4::kMud; ++i) EXPECT_EQ(play->cleanUp.mudPatches[i].opacity, 255) << i;
+    EXPECT_EQ(play->cleanUp.mudPatches.counter(), 0);
     EXPECT_EQ(count("m_towel.mp3"), 0);
 }
 

@@ -14,12 +14,10 @@ namespace {
 class Play8Test : public testing_support::Play8Fixture {
 protected:
     Play8Test() { play = startWashing(); }
-    // Plates whose brushHeld flag is set.
+    // The plate the held brush scrubs, if it is held.
     std::vector<int> heldFor() const {
-        std::vector<int> held;
-        for (int k = 0; k < Play8::kPlates; ++k)
-            if (play->brushHeld[k]) held.push_back(k);
-        return held;
+        if (!play->brushTool.held()) return {};
+        return {play->brushPlate};
     }
     static void expectNear(Point actual, Point expected) {
         EXPECT_NEAR(actual.x, expected.x, 0.01) << "y " << actual.y;
