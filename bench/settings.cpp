@@ -82,55 +82,54 @@ void BM_ThousandUnchangedWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandUnchangedWrites);
 
-// A frame that pays a coin (a changed value, then the frame step's flush), on
-// the machine's disk and on one whose every sync takes 30 ms more, as a slow
-// phone's flash can: the time is the slow disk's frame, beside it the normal
-// one's and their ratio. Both stores already exist, as at every launch but
-// the first.
-void BM_CoinFrameOnASlowSyncDisk(benchmark::State& state) {
+// Frames that pay a coin each (a changed value, then the frame step's flush):
+// 300 on the machine's disk, then 300 on one whose every sync takes 30 ms
+// more, as a slow phone's flash can. The time is the slow disk's mean frame;
+// beside it the normal one's, both maxima and the ratio of the means. Both
+// stores already exist, as at every launch but the first, and stay open
+// through their frames, as in the game.
+void BM_CoinFramesOnASlowSyncDisk(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    constexpr int kFrames = 300;
     TempStore t;
     auto& s = engine::Settings::instance();
-    const std::string normal = t.dir + "/normal.db", slow = t.dir + "/slow.db";
-    for (const auto& p : {normal, slow}) {
-        s.open(p);
-        s.setInt("coin", 0);
-        s.close();
-    }
-    auto frame = [&s](int v) {
-        const auto start = Clock::now();
-        if (!s.setInt("coin", v)) return -1.0;
-        s.flushPending();
-        return std::chrono::duration<double>(Clock::now() - start).count();
+    struct Run {
+        double total = 0, max = 0;
     };
-    double normalTotal = 0, slowTotal = 0, slowMax = 0;
-    int v = 0, frames = 0;
-    for (auto _ : state) {
-        ++v;
-        s.open(normal);
-        const double n = frame(v);
-        s.close();
-        double d = 0;
-        {
-            store_test::FaultyDisk disk;
-            disk.setSyncDelay(std::chrono::milliseconds(30));
-            s.open(slow);
-            d = frame(v);
-            s.close();  // closing waits for the disk: not a frame
+    auto frames = [&](const std::string& path, Run& run) {
+        s.open(path);
+        for (int v = 1; v <= kFrames; ++v) {
+            const auto start = Clock::now();
+            if (!s.setInt("coin", v)) state.SkipWithError("write failed");
+            s.flushPending();
+            const double d = std::chrono::duration<double>(Clock::now() - start).count();
+            run.total += d;
+            run.max = std::max(run.max, d);
         }
-        if (n < 0 || d < 0) state.SkipWithError("write failed");
-        state.SetIterationTime(d);
-        normalTotal += n;
-        slowTotal += d;
-        slowMax = std::max(slowMax, d);
-        ++frames;
+        s.close();  // closing waits for the disk: not a frame
+    };
+    Run normal, slow;
+    for (auto _ : state) {
+        const std::string normalPath = t.dir + "/normal.db", slowPath = t.dir + "/slow.db";
+        for (const auto& p : {normalPath, slowPath}) {
+            s.open(p);
+            s.setInt("coin", 0);
+            s.close();
+        }
+        frames(normalPath, normal);
+        store_test::FaultyDisk disk;
+        disk.setSyncDelay(std::chrono::milliseconds(30));
+        frames(slowPath, slow);
+        state.SetIterationTime(slow.total / kFrames);
     }
-    state.counters["normal_disk_us"] = normalTotal / frames * 1e6;
-    state.counters["slow_sync_us"] = slowTotal / frames * 1e6;
-    state.counters["slow_sync_max_us"] = slowMax * 1e6;
-    state.counters["slow_to_normal"] = slowTotal / normalTotal;
+    const double n = double(state.iterations()) * kFrames;
+    state.counters["normal_us"] = normal.total / n * 1e6;
+    state.counters["normal_max_us"] = normal.max * 1e6;
+    state.counters["slow_sync_us"] = slow.total / n * 1e6;
+    state.counters["slow_sync_max_us"] = slow.max * 1e6;
+    state.counters["slow_to_normal"] = slow.total / normal.total;
 }
-BENCHMARK(BM_CoinFrameOnASlowSyncDisk)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
+BENCHMARK(BM_CoinFramesOnASlowSyncDisk)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 }  // namespace
 
