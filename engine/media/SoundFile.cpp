@@ -14,7 +14,8 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kOutRate = 44100, kOutFrameBytes = 4;
-constexpr size_t kHeadBytes = 64 << 10;  // where a format's headers must start
+constexpr size_t kHeadBytes = 16 << 10;  // where a format's headers must be
+constexpr size_t kTailBytes = 64 << 10;  // where an Ogg file's last page starts (a page is under 64 KiB)
 constexpr int kMaxWavChunks = 1000;
 
 uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
@@ -81,7 +82,7 @@ std::string ogg(int fd, uint64_t size, const std::vector<unsigned char>& head, S
     else if (std::memcmp(p, "OpusHead", 8) == 0) rate = 48000;  // Opus positions count at 48 kHz
     else return "an Ogg file of an unknown codec";
     const uint32_t serial = le32(&head[14]);
-    const uint64_t tailAt = size > kHeadBytes ? size - kHeadBytes : 0;
+    const uint64_t tailAt = size > kTailBytes ? size - kTailBytes : 0;
     auto tail = readAt(fd, tailAt, size_t(size - tailAt));
     int64_t last = -1;
     for (size_t i = 0; i + 27 <= tail.size(); ++i) {
