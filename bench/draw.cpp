@@ -145,7 +145,7 @@ void runHand(benchmark::State& state, SDL_Renderer* r) {
 }
 
 void BM_Software_Engine(benchmark::State& state) {
-    std::unique_ptr<engine::Renderer> r(engine::Renderer::createHeadless());
+    std::unique_ptr<engine::Renderer> r = engine::Renderer::createHeadless();
     runOurs(state, r.get());
 }
 
@@ -160,7 +160,7 @@ void BM_Software_HandSDL(benchmark::State& state) {
 
 void BM_OpenGL_Engine(benchmark::State& state) {
     SDL_Window* w = glWindow();
-    std::unique_ptr<engine::Renderer> r(w ? engine::Renderer::createForWindow(w) : nullptr);
+    std::unique_ptr<engine::Renderer> r = w ? engine::Renderer::createForWindow(w) : nullptr;
     if (!r) {
         state.SkipWithError("no OpenGL renderer");
         for (auto _ : state) {}

@@ -33,8 +33,8 @@
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
-#include "game/app/SceneFlow.h"
 #include "game/app/SceneImages.h"
+#include "game/app/SceneRegistry.h"
 
 namespace {
 
@@ -87,10 +87,10 @@ World& world() {
     return *worldSlot();
 }
 
-flow::NamedScene row(const std::string& name) {
-    for (const auto& r : flow::scenes())
+registry::SceneRow row(const std::string& name) {
+    for (const auto& r : registry::scenes())
         if (name == r.name) return r;
-    return {nullptr, nullptr};
+    return {};
 }
 
 void prefetchAll(const std::string& scene) {
@@ -169,7 +169,7 @@ FrameTimes runFrames(const std::string& scene, engine::Renderer& r) {
 
 void BM_HeaviestFrame(benchmark::State& state, std::string scene) {
     world();
-    std::unique_ptr<engine::Renderer> r(engine::Renderer::createHeadless());
+    std::unique_ptr<engine::Renderer> r = engine::Renderer::createHeadless();
     FrameTimes worst;
     for (auto _ : state) {
         FrameTimes t = runFrames(scene, *r);
@@ -197,7 +197,7 @@ double peakResidentMiB() {
 // frames drawn; the cache keeps every picture, as it does for the process.
 void BM_RunThroughAll(benchmark::State& state) {
     world();
-    std::unique_ptr<engine::Renderer> r(engine::Renderer::createHeadless());
+    std::unique_ptr<engine::Renderer> r = engine::Renderer::createHeadless();
     double before = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -11,11 +11,11 @@
 
 #include "desktop/FrameStats.h"
 #include "desktop/GameWindow.h"
-#include "desktop/autoplay/Autoplay.h"
 #include "desktop/LoggingAudio.h"
-#include "desktop/SceneImageRecorder.h"
 #include "desktop/SceneDump.h"
+#include "desktop/SceneImageRecorder.h"
 #include "desktop/SilentAudio.h"
+#include "desktop/autoplay/Autoplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/AssetFile.h"
@@ -24,14 +24,14 @@
 #include "engine/media/MixerAudio.h"
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
-#include "engine/store/Settings.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Touch.h"
+#include "engine/store/Settings.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeStart.h"
-#include "game/app/ProcessExit.h"
 #include "game/app/SceneImages.h"
 #include "game/bridge/Bridge.h"
+#include "game/common/ProcessExit.h"
 
 namespace desktop {
 
@@ -356,7 +356,7 @@ std::string App::shot(const std::string& name) {
     std::string path = (std::filesystem::path(options_.shots) / (name + ".png")).string();
     if (window_) return window_->savePNG(path) ? "" : "cannot save screenshot '" + path + "'";
     if (!offscreen_) {
-        offscreen_.reset(engine::Renderer::createHeadless());
+        offscreen_ = engine::Renderer::createHeadless();
         if (!offscreen_) return std::string("cannot draw off screen: ") + SDL_GetError();
     }
     offscreen_->drawFrame();

@@ -43,7 +43,7 @@ std::string GameWindow::open() {
     window_ = SDL_CreateWindow("Care game", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                kHeight, SDL_WINDOW_RESIZABLE);
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
-    renderer_.reset(engine::Renderer::createForWindow(window_));
+    renderer_ = engine::Renderer::createForWindow(window_);
     if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
     if (TTF_Init() == 0) {
         ttf_ = true;

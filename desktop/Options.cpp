@@ -54,110 +54,121 @@ const char* videoModeName(VideoMode m) {
     return "?";
 }
 
+namespace {
+
+// Every option once: the parser, the help text and the check that no two
+// files the program opens are one are all read from this table.
+struct Flag {
+    const char* name;
+    const char* alias;  // another spelling, or null
+    const char* value;  // what the help calls the value ("FILE"); null for a switch
+    const char* needs;  // what an error says the value must be
+    const char* help;   // the help text; a line break continues it under the first line
+    // Takes the value (none for a switch); "" or the error.
+    std::string (*apply)(Options& o, const std::string& value);
+    // A file the program reads or truncates: no two of these may be one file.
+    std::string Options::*file = nullptr;
+};
+
+std::string setVideo(Options& o, const std::string& value) {
+    for (const auto& v : kVideoNames)
+        if (value == v.name) {
+            o.video = v.mode;
+            return "";
+        }
+    return "--video must be granted, declined, no-video, offline or silent, not '" + value + "'";
+}
+
+const Flag kFlags[] = {
+    {"--headless", nullptr, nullptr, nullptr,
+     "no window, no sound; game time runs as fast as it can\n(needs --script or --autoplay)",
+     [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+    {"--assets", nullptr, "DIR", "a folder", "asset folder (default: the build's placeholder pack)",
+     [](Options& o, const std::string& v) { o.assets = v; return std::string(); }},
+    {"--settings", nullptr, "FILE", "a file", "settings store (default: the user's data folder)",
+     [](Options& o, const std::string& v) { o.settings = v; return std::string(); }, &Options::settings},
+    {"--script", nullptr, "FILE", "a file (or - for standard input)",
+     "run commands from FILE (- reads standard input)",
+     [](Options& o, const std::string& v) { o.script = v; return std::string(); }, &Options::script},
+    {"--shots", nullptr, "DIR", "a folder", "folder for the script's shot command",
+     [](Options& o, const std::string& v) { o.shots = v; return std::string(); }},
+    {"--autoplay", nullptr, nullptr, nullptr, "play every activity and mini-game from the live scene",
+     [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }},
+    {"--autoplay-loops", nullptr, "N", "a number", "the autoplay's route N times, from Home after the first",
+     [](Options& o, const std::string& v) {
+         std::optional<long> n = parseLong(v);
+         if (!n || *n < 1 || *n > 1000000) return "--autoplay-loops needs a whole number from 1, not '" + v + "'";
+         o.autoplay = true;
+         o.autoplayLoops = int(*n);
+         return std::string();
+     }},
+    {"--host-log", nullptr, "FILE", "a file", "every message sent to the host, one JSON text a line",
+     [](Options& o, const std::string& v) { o.hostLog = v; return std::string(); }, &Options::hostLog},
+    {"--audio-log", nullptr, "FILE", "a file", "every audio call with its game time",
+     [](Options& o, const std::string& v) { o.audioLog = v; return std::string(); }, &Options::audioLog},
+    {"--seed", nullptr, "N", "a number", "seed the random numbers",
+     [](Options& o, const std::string& v) {
+         o.seed = parseLong(v);
+         return o.seed ? std::string() : "--seed needs a whole number, not '" + v + "'";
+     }},
+    {"--video", nullptr, "MODE", "one of granted, declined, no-video, offline, silent",
+     "the host's answer to a video request: granted (default),\ndeclined, no-video, offline or silent (no answer)",
+     &setVideo},
+    {"--scene-images", nullptr, "FILE", "a file (or none)",
+     "the image files each scene loads, decoded ahead (default:\nthe build's assets/scene-images.txt; none: no "
+     "prefetching)",
+     [](Options& o, const std::string& v) { o.sceneImages = v; return std::string(); }},
+    {"--record-scene-images", nullptr, "FILE", "a file",
+     "make every scene, write that table to FILE and end; with\n--autoplay the route is played first, for later "
+     "pictures",
+     [](Options& o, const std::string& v) { o.recordSceneImages = v; return std::string(); }},
+    {"--help", "-h", nullptr, nullptr, "this text",
+     [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+};
+
+const Flag* findFlag(const std::string& arg) {
+    for (const Flag& f : kFlags)
+        if (arg == f.name || (f.alias && arg == f.alias)) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
 OptionsResult parseOptions(const std::vector<std::string>& args) {
     OptionsResult r;
-    Options& o = r.options;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
-        std::string value;
-        bool inlineValue = false;
+        std::optional<std::string> inlineValue;
         if (arg.rfind("--", 0) == 0) {
             size_t eq = arg.find('=');
             if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
+                inlineValue = arg.substr(eq + 1);
                 arg = arg.substr(0, eq);
-                inlineValue = true;
             }
         }
-        auto takeValue = [&](const char* what) -> bool {
+        const Flag* flag = findFlag(arg);
+        if (!flag) {
+            r.error = arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "' (see --help)"
+                                             : "unexpected argument '" + arg + "' (see --help)";
+            return r;
+        }
+        std::string value;
+        if (!flag->value) {
             if (inlineValue) {
-                if (value.empty()) {
-                    r.error = arg + " needs " + what;
-                    return false;
-                }
-                return true;
+                r.error = arg + " takes no value";
+                return r;
             }
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                r.error = arg + " needs " + what;
-                return false;
-            }
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
             value = args[++i];
-            return true;
-        };
-        auto noValue = [&]() -> bool {
-            if (inlineValue) r.error = arg + " takes no value";
-            return !inlineValue;
-        };
-
-        if (arg == "--headless") {
-            if (!noValue()) return r;
-            o.headless = true;
-        } else if (arg == "--autoplay") {
-            if (!noValue()) return r;
-            o.autoplay = true;
-        } else if (arg == "--autoplay-loops") {
-            if (!takeValue("a number")) return r;
-            std::optional<long> n = parseLong(value);
-            if (!n || *n < 1 || *n > 1000000) {
-                r.error = "--autoplay-loops needs a whole number from 1, not '" + value + "'";
-                return r;
-            }
-            o.autoplay = true;
-            o.autoplayLoops = int(*n);
-        } else if (arg == "--help" || arg == "-h") {
-            if (!noValue()) return r;
-            o.help = true;
-        } else if (arg == "--assets") {
-            if (!takeValue("a folder")) return r;
-            o.assets = value;
-        } else if (arg == "--settings") {
-            if (!takeValue("a file")) return r;
-            o.settings = value;
-        } else if (arg == "--script") {
-            if (!takeValue("a file (or - for standard input)")) return r;
-            o.script = value;
-        } else if (arg == "--shots") {
-            if (!takeValue("a folder")) return r;
-            o.shots = value;
-        } else if (arg == "--host-log") {
-            if (!takeValue("a file")) return r;
-            o.hostLog = value;
-        } else if (arg == "--audio-log") {
-            if (!takeValue("a file")) return r;
-            o.audioLog = value;
-        } else if (arg == "--seed") {
-            if (!takeValue("a number")) return r;
-            o.seed = parseLong(value);
-            if (!o.seed) {
-                r.error = "--seed needs a whole number, not '" + value + "'";
-                return r;
-            }
-        } else if (arg == "--video") {
-            if (!takeValue("one of granted, declined, no-video, offline, silent")) return r;
-            bool found = false;
-            for (const auto& v : kVideoNames)
-                if (value == v.name) {
-                    o.video = v.mode;
-                    found = true;
-                }
-            if (!found) {
-                r.error = "--video must be granted, declined, no-video, offline or silent, not '" +
-                          value + "'";
-                return r;
-            }
-        } else if (arg == "--scene-images") {
-            if (!takeValue("a file (or none)")) return r;
-            o.sceneImages = value;
-        } else if (arg == "--record-scene-images") {
-            if (!takeValue("a file")) return r;
-            o.recordSceneImages = value;
-        } else if (arg.rfind("-", 0) == 0) {
-            r.error = "unknown option '" + arg + "' (see --help)";
-            return r;
-        } else {
-            r.error = "unexpected argument '" + arg + "' (see --help)";
+        }
+        if (flag->value && value.empty()) {
+            r.error = arg + " needs " + flag->needs;
             return r;
         }
+        r.error = flag->apply(r.options, value);
+        if (!r.ok()) return r;
     }
     return r;
 }
@@ -230,45 +241,31 @@ std::string resolveOptions(Options& o, const std::string& exePath,
         if (auto e = checkWritable("audio log", o.audioLog); !e.empty()) return e;
     // The logs are truncated when the program starts: one of them on the
     // script or the settings store would destroy it, two on one file mix.
-    const std::pair<const char*, const std::string*> files[] = {
-        {"--script", &o.script}, {"--settings", &o.settings},
-        {"--host-log", &o.hostLog}, {"--audio-log", &o.audioLog}};
-    for (size_t i = 0; i < std::size(files); ++i)
-        for (size_t j = i + 1; j < std::size(files); ++j) {
-            const std::string &a = *files[i].second, &b = *files[j].second;
+    for (size_t i = 0; i < std::size(kFlags); ++i)
+        for (size_t j = i + 1; j < std::size(kFlags); ++j) {
+            if (!kFlags[i].file || !kFlags[j].file) continue;
+            const std::string &a = o.*kFlags[i].file, &b = o.*kFlags[j].file;
             if (a.empty() || b.empty() || a == "-" || b == "-") continue;
             std::error_code ea, eb;
             fs::path pa = fs::weakly_canonical(a, ea), pb = fs::weakly_canonical(b, eb);
             if (!ea && !eb && pa == pb)
-                return std::string(files[i].first) + " and " + files[j].first +
-                       " name the same file '" + b + "'";
+                return std::string(kFlags[i].name) + " and " + kFlags[j].name + " name the same file '" + b + "'";
         }
     return "";
 }
 
 std::string usage() {
-    return std::string(desktopVersion()) +
-           "\n"
-           "usage: game [options]\n"
-           "  --headless          no window, no sound; game time runs as fast as it can\n"
-           "                      (needs --script or --autoplay)\n"
-           "  --assets DIR        asset folder (default: the build's placeholder pack)\n"
-           "  --settings FILE     settings store (default: the user's data folder)\n"
-           "  --script FILE       run commands from FILE (- reads standard input)\n"
-           "  --shots DIR         folder for the script's shot command\n"
-           "  --autoplay          play every activity and mini-game from the live scene\n"
-           "  --autoplay-loops N  the autoplay's route N times, from Home after the first\n"
-           "  --host-log FILE     every message sent to the host, one JSON text a line\n"
-           "  --audio-log FILE    every audio call with its game time\n"
-           "  --seed N            seed the random numbers\n"
-           "  --video MODE        the host's answer to a video request: granted (default),\n"
-           "                      declined, no-video, offline or silent (no answer)\n"
-           "  --scene-images FILE the image files each scene loads, decoded ahead (default:\n"
-           "                      the build's assets/scene-images.txt; none: no prefetching)\n"
-           "  --record-scene-images FILE\n"
-           "                      make every scene, write that table to FILE and end; with\n"
-           "                      --autoplay the route is played first, for later pictures\n"
-           "  --help              this text\n"
+    constexpr size_t kHelpColumn = 22;
+    std::string out = std::string(desktopVersion()) + "\nusage: game [options]\n";
+    for (const Flag& f : kFlags) {
+        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+        out += left.size() < kHelpColumn ? left + std::string(kHelpColumn - left.size(), ' ')
+                                         : left + "\n" + std::string(kHelpColumn, ' ');
+        for (const char* c = f.help; *c; ++c)
+            out += *c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, *c);
+        out += "\n";
+    }
+    return out +
            "script commands (one a line, # starts a comment, points in design units):\n"
            "  wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S\n"
            "  back | background | foreground | host JSON | shot NAME | dump FILE|-\n"

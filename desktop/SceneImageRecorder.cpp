@@ -8,7 +8,7 @@
 #include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneRegistry.h"
 
 namespace desktop {
 
@@ -16,7 +16,7 @@ std::string recordSceneImages(sceneimages::Table& out) {
     engine::Director& d = engine::Director::instance();
     engine::ImageCache& cache = engine::ImageCache::instance();
     out.clear();
-    for (const flow::NamedScene& row : flow::scenes()) {
+    for (const registry::SceneRow& row : registry::scenes()) {
         // A scene that draws its pictures at random (a mini-game's tools and
         // grid) is made once per seed; the table holds every file of them
         // all, in the order first asked for (recordNames adds a name once).

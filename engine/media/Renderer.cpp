@@ -22,7 +22,7 @@ Uint8 toByte(float v) { return Uint8(std::clamp(std::lround(v * 255.0f), 0L, 255
 
 }  // namespace
 
-Renderer* Renderer::createHeadless() {
+std::unique_ptr<Renderer> Renderer::createHeadless() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     int w = int(Director::kDesignSize.width), h = int(Director::kDesignSize.height);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -36,13 +36,13 @@ Renderer* Renderer::createHeadless() {
         SDL_FreeSurface(s);
         return nullptr;
     }
-    auto* out = new Renderer;
+    std::unique_ptr<Renderer> out(new Renderer);
     out->renderer_ = r;
     out->surface_ = s;
     return out;
 }
 
-Renderer* Renderer::createForWindow(void* sdlWindow) {
+std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     auto* win = static_cast<SDL_Window*>(sdlWindow);
     if (!win) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -56,7 +56,7 @@ Renderer* Renderer::createForWindow(void* sdlWindow) {
         log("cannot create a renderer: %s", SDL_GetError());
         return nullptr;
     }
-    auto* out = new Renderer;
+    std::unique_ptr<Renderer> out(new Renderer);
     out->renderer_ = r;
     return out;
 }

@@ -15,8 +15,8 @@ public:
     // Window mode draws into the window's renderer (delete the renderer before
     // the window); headless mode draws into a 1096 x 640 off-screen surface on
     // a software renderer and needs no display. Null when SDL refuses.
-    static Renderer* createForWindow(void* sdlWindow);
-    static Renderer* createHeadless();
+    static std::unique_ptr<Renderer> createForWindow(void* sdlWindow);
+    static std::unique_ptr<Renderer> createHeadless();
     ~Renderer() override;
 
     // Draws the running scene (and the fade through black) and presents it.

@@ -152,6 +152,9 @@ public:
     bool hasWork() const;
     // Whether input listeners of this node are asked: running, not paused or covered.
     bool acceptsInput() const { return canTick(); }
+
+private:
+    struct Scheduled;
     // Cache hints for the scheduler's walk over many nodes.
     void prefetch() const {
         __builtin_prefetch(this);
@@ -164,9 +167,6 @@ public:
     void prefetchActionStep(int depth) const {
         if (!actions_.empty()) actions_[0].action->prefetchStep(depth);
     }
-
-private:
-    struct Scheduled;
     void sortChildren();
     void wake();        // registers with the scheduler when there is work
     bool canTick() const { return running_ && !paused_ && !suspended_; }

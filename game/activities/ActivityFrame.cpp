@@ -11,45 +11,27 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Coins.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/SceneFlow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 
 namespace {
-constexpr const char* kArrow = "h_next.png";
-constexpr const char* kArrowPressed = "h_next_p.png";
 constexpr const char* kClick = "m_click.mp3";
-}  // namespace
 
-// arrow position, arrow images, coin plate, coin particle at the plate,
-// back key stops effects, back key cleans up, arrow hides first, back-menu sound,
-// z-orders of the flying coin, coin plate, coin particle and counter (when not 50, 50, 50, 55)
-const FrameStyle kActivityFrames[8] = {
-    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
-    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
-    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick, {51, 50, 50, 55}},
-    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick, {250, 253, 251, 255}},
-    {{1008, 120}, kArrow, kArrowPressed, {898, 590}, true, false, true, true, "click.mp3"},
-    {{978, 540}, kArrow, kArrow, {548, 590}, false, true, true, true, kClick, {251, 250, 250, 255}},
-    {{978, 540}, kArrow, kArrow, {548, 590}, false, true, true, true, kClick},
-    {{1010, 560}, kArrow, kArrowPressed, {548, 590}, false, false, false, false, kClick},
-};
-
-namespace {
-// The frame's nodes; positions that differ per activity are in its row above.
+// The frame's nodes; positions that differ per activity are in its FrameStyle.
 struct FrameNode { const char* file; int z; };
 const FrameNode kPopupNode{"c_complete.png", 500};  // waits above the screen
 const Point kPopupWaiting{548, 920};
 constexpr int kPopupMenuZ = 500;                    // within the popup
 constexpr int kArrowMenuZ = 25;
 const FrameNode kSceneDoneNode{"p_scene_done.plist", 50};
-// The coin nodes' z-orders are in the activity's row.
+// The coin nodes' z-orders are in the activity's FrameStyle.
 constexpr const char* kFlyingCoinFile = "c_coin.png";
 constexpr const char* kCoinPlateFile = "c_coin_menu.png";
 constexpr const char* kCoinParticleFile = "p_coin.plist";

@@ -1,8 +1,8 @@
 #pragma once
 // The frame every activity owns: coin counter and coin reward, the next
 // arrow, the completion popup with its five buttons, the back key and the
-// host commands sent along the way. Each activity configures it with its row
-// of kActivityFrames.
+// host commands sent along the way. Each activity configures it with its own
+// FrameStyle.
 #include <functional>
 
 #include "engine/core/Geometry.h"
@@ -25,22 +25,20 @@ struct CoinZ {
     int flyingCoin = 50, plate = 50, particle = 50, label = 55;
 };
 
-// How one activity's frame differs from the others.
+// How one activity's frame differs from the others; each activity keeps its
+// own at the top of its file. Left out, a field has the most common value.
 struct FrameStyle {
-    engine::Point arrowPos;
-    const char* arrowNormal;
-    const char* arrowPressed;
-    engine::Point coinPlatePos;
-    bool coinParticleAtPlate;  // else at the screen centre
-    bool stopEffectsOnBack;
-    bool cleanupOnBack;
-    bool hideArrowFirst;       // the arrow hides before the celebration starts
-    const char* backMenuSound;
+    engine::Point arrowPos = {1010, 560};
+    const char* arrowNormal = "h_next.png";
+    const char* arrowPressed = "h_next_p.png";
+    engine::Point coinPlatePos = {548, 590};
+    bool coinParticleAtPlate = false;  // else at the screen centre
+    bool stopEffectsOnBack = false;
+    bool cleanupOnBack = false;
+    bool hideArrowFirst = false;       // the arrow hides before the celebration starts
+    const char* backMenuSound = "m_click.mp3";
     CoinZ coinZ = {};
 };
-
-// Index 0 is Play1 ... 7 is Play8.
-extern const FrameStyle kActivityFrames[8];
 
 class ActivityFrame {
 public:

@@ -87,6 +87,7 @@ void CleanUpStage::binned() {
     if (!litter.allInBin()) return;
     frame_.touchLocked = true;
     Node* runner = stageRunner ? stageRunner : &owner_;
+    // A no-op step kept as a hook in the sequence; it takes no time, the mud stage starts the same frame.
     runner->runAction(sequence({callFunc([] {}), callFunc([this] { beginMudStage(); })}));
 }
 

@@ -7,8 +7,8 @@
 #include "engine/scene/Layer.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/CoinStore.h"
-#include "game/app/SettingsKeys.h"
 #include "game/common/Coins.h"
+#include "game/common/SettingsKeys.h"
 
 void CoinCheck::start() {
     frame_.coinCount = keys::coin.get();

@@ -11,10 +11,10 @@
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/CoinStore.h"
-#include "game/app/SceneFlow.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/SceneFlow.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Geometry.h"
 #include "game/activities/CoinCheck.h"
-#include "game/app/SettingsKeys.h"
+#include "game/common/SettingsKeys.h"
 
 namespace engine {
 class Label;

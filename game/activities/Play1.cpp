@@ -15,6 +15,13 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play1::kFrame{
+    .arrowPos = {1010, 560},
+    .coinPlatePos = {548, 590},
+};
+
 namespace {
 
 // The scene, in creation order. Children of a tool use the tool's own coordinates.
@@ -102,7 +109,7 @@ void play(const char* file) { audio().playEffect(file); }
 
 }  // namespace
 
-Play1::Play1() : frame(*this, kActivityFrames[0], &Play1::createScene), mudPatches(kMudRubbing) {}
+Play1::Play1() : frame(*this, kFrame, &Play1::createScene), mudPatches(kMudRubbing) {}
 
 bool Play1::init() {
     if (!Layer::init()) return false;

@@ -6,7 +6,7 @@
 #include "game/activities/DropTargets.h"
 #include "game/activities/Praise.h"
 #include "game/activities/RubPatches.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;
@@ -21,8 +21,10 @@ class Play1 : public SceneFactory<Play1> {
 public:
     static constexpr int kMud = 4, kBits = 3, kFood = 5;
 
+    // How its activity frame is set up (above in Play1.cpp).
+    static const FrameStyle kFrame;
+
     Play1();
-    const char* className() const override { return "Play1"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -14,6 +14,13 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play2::kFrame{
+    .arrowPos = {1010, 560},
+    .coinPlatePos = {548, 590},
+};
+
 namespace {
 
 // The scene, in creation order.
@@ -56,7 +63,7 @@ void wobblePart(Node* part) {
 }  // namespace
 
 Play2::Play2()
-    : frame(*this, kActivityFrames[1], &Play2::createScene), cleanUp(*this, frame, praise, kCleanUp) {}
+    : frame(*this, kFrame, &Play2::createScene), cleanUp(*this, frame, praise, kCleanUp) {}
 
 bool Play2::init() {
     if (!Layer::init()) return false;

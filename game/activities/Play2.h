@@ -5,7 +5,7 @@
 #include "game/activities/CloseUp.h"
 #include "game/activities/DraggedTool.h"
 #include "game/activities/Praise.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;
@@ -19,8 +19,10 @@ class Play2 : public SceneFactory<Play2> {
 public:
     static constexpr int kTrash = CleanUpStage::kTrash, kMud = CleanUpStage::kMud, kParts = 4;
 
+    // How its activity frame is set up (above in Play2.cpp).
+    static const FrameStyle kFrame;
+
     Play2();
-    const char* className() const override { return "Play2"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -16,6 +16,14 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play3::kFrame{
+    .arrowPos = {1010, 560},
+    .coinPlatePos = {548, 590},
+    .coinZ = {.flyingCoin = 51, .plate = 50, .particle = 50, .label = 55},
+};
+
 namespace {
 
 // The scene, in creation order (the blender's nodes come from the blender).
@@ -71,7 +79,7 @@ void play(const char* file) { audio().playEffect(file); }
 
 }  // namespace
 
-Play3::Play3() : frame(*this, kActivityFrames[2], &Play3::createScene), blender(&frame.touchLocked) {}
+Play3::Play3() : frame(*this, kFrame, &Play3::createScene), blender(&frame.touchLocked) {}
 
 bool Play3::init() {
     if (!Layer::init()) return false;
@@ -166,7 +174,7 @@ void Play3::startThermometer() {
         delay(kBeforeReading),
         callFunc([this] { readTemperature(); }),
         delay(kHold),
-        callFunc([] {}),
+        callFunc([] {}),  // a no-op hook between the holds; it takes no time
         delay(kHold),
         callFunc([this] {
             tools[Thermometer]->runAction(sequence({moveTo(kAwayTime, kThermoAway), delay(kBeforeFever), callFunc([this] {

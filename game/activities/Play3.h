@@ -4,7 +4,7 @@
 #include "game/activities/Blender.h"
 #include "game/activities/DraggedTool.h"
 #include "game/activities/Praise.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;
@@ -20,8 +20,10 @@ public:
     static constexpr int kTools = 5;
     enum Tool { Thermometer, Cuff, Syringe, Medicine, JuiceTool };
 
+    // How its activity frame is set up (above in Play3.cpp).
+    static const FrameStyle kFrame;
+
     Play3();
-    const char* className() const override { return "Play3"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -15,6 +15,14 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play4::kFrame{
+    .arrowPos = {1010, 560},
+    .coinPlatePos = {548, 590},
+    .coinZ = {.flyingCoin = 250, .plate = 253, .particle = 251, .label = 255},
+};
+
 namespace {
 
 // The scene, in creation order.
@@ -61,7 +69,7 @@ std::string tableImage(int item) { return "p4_table_" + std::to_string(item + 1)
 }  // namespace
 
 Play4::Play4()
-    : frame(*this, kActivityFrames[3], &Play4::createScene),
+    : frame(*this, kFrame, &Play4::createScene),
       store(*this, frame, keys::play4ItemKeys, kItemGroupsRead, kStoreLayout),
       catalogue(*this, frame, store, kCatalogue),
       cleanUp(*this, frame, praise, kCleanUp) {}

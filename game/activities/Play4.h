@@ -5,7 +5,7 @@
 #include "game/activities/CleanUpStage.h"
 #include "game/activities/ItemStore.h"
 #include "game/activities/Praise.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class MenuItem;
@@ -21,8 +21,10 @@ class Play4 : public SceneFactory<Play4> {
 public:
     static constexpr int kTrash = CleanUpStage::kTrash, kMud = CleanUpStage::kMud, kTabs = 2;
 
+    // How its activity frame is set up (above in Play4.cpp).
+    static const FrameStyle kFrame;
+
     Play4();
-    const char* className() const override { return "Play4"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

@@ -14,6 +14,17 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play5::kFrame{
+    .arrowPos = {1008, 120},
+    .coinPlatePos = {898, 590},
+    .coinParticleAtPlate = true,
+    .cleanupOnBack = true,
+    .hideArrowFirst = true,
+    .backMenuSound = "click.mp3",
+};
+
 namespace {
 
 // The scene, in creation order. The shower spray is a child of the hand spray.
@@ -177,7 +188,7 @@ ProgressBar* addStream(Node* parent, const NodeRow& row, ProgressBar::Growth gro
 
 }  // namespace
 
-Play5::Play5() : frame(*this, kActivityFrames[4], &Play5::createScene), water(kDrying, &soundTick) {}
+Play5::Play5() : frame(*this, kFrame, &Play5::createScene), water(kDrying, &soundTick) {}
 
 bool Play5::done(Step s) const { return this->*kStepRows[s].done; }
 

@@ -4,7 +4,7 @@
 #include "game/activities/DraggedTool.h"
 #include "game/activities/Praise.h"
 #include "game/activities/RubPatches.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;
@@ -21,8 +21,10 @@ public:
     enum Step { Shower1, Shampoo, Duster1, Shower2, Conditioner, Duster2, Shower3, Towel, kSteps };
     static constexpr int kDrops = 2;
 
+    // How its activity frame is set up (above in Play5.cpp).
+    static const FrameStyle kFrame;
+
     Play5();
-    const char* className() const override { return "Play5"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

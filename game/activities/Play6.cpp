@@ -16,6 +16,18 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play6::kFrame{
+    .arrowPos = {978, 540},
+    .arrowPressed = "h_next.png",  // no pressed look
+    .coinPlatePos = {548, 590},
+    .stopEffectsOnBack = true,
+    .cleanupOnBack = true,
+    .hideArrowFirst = true,
+    .coinZ = {.flyingCoin = 251, .plate = 250, .particle = 250, .label = 255},
+};
+
 namespace {
 
 // The scene, in creation order after the frame's popup, arrow and the store.
@@ -85,7 +97,7 @@ std::string wornImage(int group, int item) {
 }  // namespace
 
 Play6::Play6()
-    : frame(*this, kActivityFrames[5], &Play6::createScene),
+    : frame(*this, kFrame, &Play6::createScene),
       store(*this, frame, keys::play6ItemKeys, kItemGroupsRead, kStoreLayout),
       catalogue(*this, frame, store, kCatalogue) {}
 

@@ -7,7 +7,7 @@
 #include "game/activities/DropTargets.h"
 #include "game/activities/ItemStore.h"
 #include "game/activities/Praise.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class MenuItem;
@@ -22,8 +22,10 @@ class Play6 : public SceneFactory<Play6> {
 public:
     static constexpr int kPocketItems = 4, kPockets = 3, kPhoneButtons = 3;
 
+    // How its activity frame is set up (above in Play6.cpp).
+    static const FrameStyle kFrame;
+
     Play6();
-    const char* className() const override { return "Play6"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

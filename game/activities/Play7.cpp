@@ -9,13 +9,24 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
-#include "game/app/SettingsKeys.h"
 #include "game/common/Animations.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
+
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play7::kFrame{
+    .arrowPos = {978, 540},
+    .arrowPressed = "h_next.png",  // no pressed look
+    .coinPlatePos = {548, 590},
+    .stopEffectsOnBack = true,
+    .cleanupOnBack = true,
+    .hideArrowFirst = true,
+};
 
 namespace {
 
@@ -63,7 +74,7 @@ void play(const char* file) { audio().playEffect(file); }
 }  // namespace
 
 Play7::Play7()
-    : frame(*this, kActivityFrames[6], &Play7::createScene),
+    : frame(*this, kFrame, &Play7::createScene),
       coinCheck(*this, frame, false),
       blender(&frame.touchLocked) {}
 

@@ -5,7 +5,7 @@
 #include "game/activities/CoinCheck.h"
 #include "game/activities/DraggedTool.h"
 #include "game/activities/Praise.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class Label;
@@ -20,8 +20,10 @@ class Play7 : public SceneFactory<Play7> {
 public:
     static constexpr int kBibs = 5;
 
+    // How its activity frame is set up (above in Play7.cpp).
+    static const FrameStyle kFrame;
+
     Play7();
-    const char* className() const override { return "Play7"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

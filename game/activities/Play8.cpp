@@ -14,6 +14,13 @@
 
 using namespace engine;
 
+// This activity's frame: the next arrow, the coin plate and the back key. A
+// field left out keeps the common value given in ActivityFrame.h.
+const FrameStyle Play8::kFrame{
+    .arrowPos = {1010, 560},
+    .coinPlatePos = {548, 590},
+};
+
 namespace {
 
 const NodeRow kBackground{"p8_bg.png", centerPos, -1};
@@ -56,7 +63,7 @@ double insectTime(double t) { return t > 0 ? double(float(t)) : 0.0; }
 
 }  // namespace
 
-Play8::Play8() : frame(*this, kActivityFrames[7], &Play8::createScene), dirt(kDirtRubbing) {}
+Play8::Play8() : frame(*this, kFrame, &Play8::createScene), dirt(kDirtRubbing) {}
 
 bool Play8::init() {
     if (!Layer::init()) return false;

@@ -4,7 +4,7 @@
 #include "game/activities/DraggedTool.h"
 #include "game/activities/Praise.h"
 #include "game/activities/RubPatches.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;
@@ -19,8 +19,10 @@ class Play8 : public SceneFactory<Play8> {
 public:
     static constexpr int kPlates = 12, kWashed = 11, kInsects = 15;
 
+    // How its activity frame is set up (above in Play8.cpp).
+    static const FrameStyle kFrame;
+
     Play8();
-    const char* className() const override { return "Play8"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

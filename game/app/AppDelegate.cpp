@@ -2,8 +2,8 @@
 
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
-#include "game/app/MusicState.h"
 #include "game/app/SplashScene.h"
+#include "game/common/MusicState.h"
 
 namespace {
 const engine::Size kDesignSize{1096, 640};

@@ -3,7 +3,7 @@
 #include "engine/action/Action.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/Layout.h"
-#include "game/app/SceneFlow.h"
+#include "game/common/SceneFlow.h"
 
 namespace {
 constexpr int kSplashZ = 1;

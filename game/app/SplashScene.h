@@ -1,5 +1,5 @@
 #pragma once
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 // The first screen: the splash image held for a second, then a fade to Home.
 // Takes no touches and no keys.

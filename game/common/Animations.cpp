@@ -8,8 +8,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SettingsKeys.h"
 #include "game/common/Layout.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 

@@ -8,14 +8,14 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
-#include "game/app/MusicState.h"
-#include "game/app/ProcessExit.h"
-#include "game/app/SceneFlow.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Animations.h"
 #include "game/common/Layout.h"
+#include "game/common/MusicState.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/ProcessExit.h"
+#include "game/common/SceneFlow.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/scene/Menu.h"
-#include "game/app/SceneFactory.h"
 #include "game/common/BackKeyGuard.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class ParticleSystem;
@@ -14,7 +14,6 @@ class Sprite;
 // sound toggle, rate, more games, the title that bounces, and the exit dialog.
 class Home : public SceneFactory<Home> {
 public:
-    const char* className() const override { return "Home"; }
     bool init() override;
 
     void menuSoundCallback(engine::MenuItem* item);

@@ -3,10 +3,10 @@
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
+#include "game/common/SceneFlow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 

@@ -1,12 +1,11 @@
 #pragma once
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine { class Sprite; }
 
 // The loading scene: a 6.8 s loading bar, then the chosen activity.
 class ProgressClassScene : public SceneFactory<ProgressClassScene> {
 public:
-    const char* className() const override { return "ProgressClassScene"; }
     bool init() override;
     // Opens the activity stored under "character"; any other value stays here.
     void openChosenActivity();

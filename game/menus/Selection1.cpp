@@ -7,10 +7,10 @@
 #include "engine/media/Audio.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
+#include "game/common/SceneFlow.h"
+#include "game/common/SettingsKeys.h"
 #include "game/common/TouchHandlers.h"
 
 using namespace engine;

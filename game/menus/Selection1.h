@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Geometry.h"
-#include "game/app/SceneFactory.h"
 #include "game/common/BackKeyGuard.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class Sprite;
@@ -13,7 +13,6 @@ struct Touch;
 class Selection1 : public SceneFactory<Selection1> {
 public:
     static constexpr int kButtons = 8;
-    const char* className() const override { return "Selection1"; }
     bool init() override;
 
     bool onTouchBegan(const engine::Touch& touch);

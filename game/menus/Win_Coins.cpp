@@ -6,9 +6,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Touch.h"
-#include "game/app/SettingsKeys.h"
 #include "game/bridge/Bridge.h"
 #include "game/common/NodeRow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 

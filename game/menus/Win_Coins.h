@@ -5,8 +5,8 @@
 // If no verdict comes, a close and a retry button appear after a few seconds
 // so the child is never left on an empty screen; the back key then closes too.
 #include "engine/core/Value.h"
-#include "game/app/SceneFactory.h"
 #include "game/common/BackKeyGuard.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class Menu;
@@ -20,7 +20,6 @@ public:
     static constexpr double kOfferDelay = 4.0;  // seconds without a verdict before the buttons show
 
     ~Win_Coins() override;
-    const char* className() const override { return "Win_Coins"; }
     bool init() override;
 
     void gameTestMethod(engine::Node* node, const engine::Value& value);

@@ -8,11 +8,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
 #include "game/common/NodeRow.h"
+#include "game/common/SceneFlow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 // sway, the uncollected winnings ("COINS") on a small counter, and a close
 // button that pops back to the activity waiting underneath. The back key
 // does nothing here.
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 
 namespace engine {
 class Label;
@@ -17,7 +17,6 @@ public:
     // A fresh selection in a new scene, with the mini-games' music.
     static engine::Ptr<engine::Scene> createScene();
 
-    const char* className() const override { return "miniSelection"; }
     bool init() override;
     void eventHandler(engine::MenuItem* sender);
 

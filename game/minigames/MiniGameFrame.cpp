@@ -8,9 +8,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SettingsKeys.h"
+#include "engine/scene/Touch.h"
 #include "game/common/Coins.h"
+#include "game/common/SceneFlow.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 

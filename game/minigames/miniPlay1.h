@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 #include "game/minigames/MiniGameFrame.h"
 
 namespace engine {
@@ -31,7 +31,6 @@ public:
     static constexpr int kFirstPicks = 3;
 
     miniPlay1();
-    const char* className() const override { return "miniPlay1"; }
     bool init() override;
 
     // a + (r mod (b - a + 1)) for a fresh 32-bit random r.

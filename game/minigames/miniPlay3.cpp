@@ -10,9 +10,9 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
-#include "game/app/SettingsKeys.h"
 #include "game/common/Animations.h"
 #include "game/common/Layout.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 

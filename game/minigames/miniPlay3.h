@@ -1,5 +1,5 @@
 #pragma once
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 #include "game/minigames/MiniGameFrame.h"
 
 namespace engine {
@@ -20,7 +20,6 @@ public:
     static constexpr int kKinds = 8, kBoxes = 4, kSlots = 10;
 
     miniPlay3();
-    const char* className() const override { return "miniPlay3"; }
     bool init() override;
 
     void toolSlector();

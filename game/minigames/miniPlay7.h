@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
-#include "game/app/SceneFactory.h"
+#include "game/common/SceneFactory.h"
 #include "game/minigames/MiniGameFrame.h"
 
 namespace engine {
@@ -21,7 +21,6 @@ public:
     static constexpr int kFoodLifetime = 15;
 
     miniPlay7();
-    const char* className() const override { return "miniPlay7"; }
     bool init() override;
 
     void foodSelect();

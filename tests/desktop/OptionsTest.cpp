@@ -186,6 +186,10 @@ TEST_F(ResolveOptions, UnusablePathsAreErrors) {
              o.audioLog = (r / "data" / ".." / "s.db").string();
          },
          "--settings and --audio-log name the same file"},
+        {[](Options& o, const fs::path& r) {
+             o.settings = o.script = (r / "script.txt").string();
+         },
+         "--settings and --script name the same file"},
         {[](Options& o, const fs::path&) { o.headless = true; }, "--headless needs --script"},
         {[](Options& o, const fs::path& r) {
              o.autoplay = true;

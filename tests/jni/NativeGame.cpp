@@ -26,9 +26,9 @@
 #include "engine/store/Settings.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeStart.h"
-#include "game/app/ProcessExit.h"
 #include "game/bridge/Analytics.h"
 #include "game/bridge/Bridge.h"
+#include "game/common/ProcessExit.h"
 #include "platform/jni/JavaString.h"
 #include "platform/jni/JniHost.h"
 

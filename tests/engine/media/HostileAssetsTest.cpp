@@ -10,9 +10,9 @@
 #include <random>
 
 #include "MediaFixture.h"
+#include "ParticleTestSupport.h"
 #include "engine/media/Font.h"
 #include "engine/media/ParticleConfig.h"
-#include "engine/particles/ParticleTestSupport.h"
 #include "engine/scene/ParticleSystem.h"
 #include "support/Emulation.h"
 

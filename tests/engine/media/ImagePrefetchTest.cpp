@@ -278,7 +278,7 @@ TEST_F(ImagePrefetchTest, AdoptingAheadStopsAtTheBudget) {
 // A renderer makes the textures of adopted pictures in the time it is given,
 // oldest first, and a picture drawn afterwards uploads nothing.
 TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
-    std::unique_ptr<engine::Renderer> r(engine::Renderer::createHeadless());
+    std::unique_ptr<engine::Renderer> r = engine::Renderer::createHeadless();
     ASSERT_TRUE(r);
     auto& cache = ImageCache::instance();
     for (int i = 0; i < 3; ++i) {

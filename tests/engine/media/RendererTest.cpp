@@ -28,7 +28,7 @@ struct RendererTest : MediaTest {
         writePNG("split.png", 40, 20, [](int x, int y) { return x < 4 ? kGreen : y < 10 ? kRed : kBlue; });
         writeSolid("white.png", 30, 30);
         writeSolid("white20.png", 20, 20);
-        r.reset(Renderer::createHeadless());
+        r = Renderer::createHeadless();
         ASSERT_TRUE(r);
         root = Node::create();
     }
@@ -176,7 +176,7 @@ TEST_F(RendererTest, TexturesAreMadeOncePerRendererAndReleasedWithIt) {
     EXPECT_EQ(img->texture, tex);
     r.reset();
     EXPECT_EQ(img->texture, nullptr);  // no dangling texture of a destroyed renderer
-    r.reset(Renderer::createHeadless());
+    r = Renderer::createHeadless();
     draw();
     EXPECT_EQ(img->textureOwner, r.get());
     EXPECT_PX(100, 540, 255, 255, 255);
@@ -230,7 +230,7 @@ TEST_F(RendererTest, WindowOutputIsStretchedOnEachAxis) {
     SDL_Window* win = SDL_CreateWindow("t", 0, 0, 548, 960, SDL_WINDOW_HIDDEN);
     ASSERT_NE(win, nullptr) << SDL_GetError();
     {
-        std::unique_ptr<Renderer> wr(Renderer::createForWindow(win));
+        std::unique_ptr<Renderer> wr = Renderer::createForWindow(win);
         ASSERT_TRUE(wr);
         auto scene = engine::Scene::create();
         auto s = Sprite::create("white20.png");

@@ -1,10 +1,10 @@
 // The frame every activity shares: coin counter and reward, next arrow,
 // completion popup buttons and the back key; shown on activity 1.
+#include "Play1Fixture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "Play1Fixture.h"
+#include "game/common/SceneFlow.h"
 
 using engine::Point;
 

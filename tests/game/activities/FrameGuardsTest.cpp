@@ -4,8 +4,8 @@
 
 #include "FrameFixture.h"
 #include "game/activities/Play1.h"
-#include "game/app/SceneFactory.h"
 #include "game/common/Coins.h"
+#include "game/common/SceneFactory.h"
 #include "support/Emulation.h"
 
 namespace {
@@ -48,9 +48,11 @@ TEST(Coins, AddingAndTakingStaysBetweenZeroAndTheTop) {
 enum class Misuse { RewardFirst, CoinNodesFirst, ArrowBeforeBuilt, BeginTwice };
 Misuse gMisuse = Misuse::RewardFirst;
 
+const FrameStyle kStyle{};
+
 class MisusingLayer : public SceneFactory<MisusingLayer> {
 public:
-    MisusingLayer() : frame(*this, kActivityFrames[0], &MisusingLayer::createScene) {}
+    MisusingLayer() : frame(*this, kStyle, &MisusingLayer::createScene) {}
     bool init() override {
         ActivityFrame::TouchHandlers none{[](const engine::Touch&) { return true; },
                                           [](const engine::Touch&) {}, [](const engine::Touch&) {}};

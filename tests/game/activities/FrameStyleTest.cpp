@@ -1,22 +1,32 @@
-// The frame's per-activity values, each row tried on a bare layer that owns
-// a frame, so activities not built yet are covered too.
+// The frame's per-activity values, each activity's style tried on a bare
+// layer that owns a frame, apart from the rest of the activity.
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
-#include "game/app/SceneFactory.h"
+#include "game/activities/Play1.h"
+#include "game/activities/Play2.h"
+#include "game/activities/Play3.h"
+#include "game/activities/Play4.h"
+#include "game/activities/Play5.h"
+#include "game/activities/Play6.h"
+#include "game/activities/Play7.h"
+#include "game/activities/Play8.h"
+#include "game/common/SceneFactory.h"
 #include "support/GameFixture.h"
 
 using engine::Point;
 
 namespace {
 
-int gRow = 0;  // the row the next FramedLayer uses
+const FrameStyle* const kStyles[] = {&Play1::kFrame, &Play2::kFrame, &Play3::kFrame, &Play4::kFrame,
+                                     &Play5::kFrame, &Play6::kFrame, &Play7::kFrame, &Play8::kFrame};
+int gRow = 0;  // the style the next FramedLayer uses
 
 class FramedLayer : public SceneFactory<FramedLayer> {
 public:
-    FramedLayer() : frame(*this, kActivityFrames[gRow], &FramedLayer::createScene) {}
+    FramedLayer() : frame(*this, *kStyles[gRow], &FramedLayer::createScene) {}
     const char* className() const override { return "FramedLayer"; }
     bool init() override {
         frame.begin({[](const engine::Touch&) { return true; }, [](const engine::Touch&) {},

@@ -1,11 +1,11 @@
 // Activity 1: mud, bits, cap and plate, driven through touches.
 #include <set>
 
+#include "Play1Fixture.h"
 #include "engine/core/Random.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "Play1Fixture.h"
+#include "game/common/SceneFlow.h"
 #include "support/NodeTable.h"
 
 using engine::Node;

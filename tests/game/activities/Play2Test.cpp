@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Play2Fixture.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "Play2Fixture.h"
+#include "game/common/SceneFlow.h"
 #include "support/NodeTable.h"
 
 using engine::Node;

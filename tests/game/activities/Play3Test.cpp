@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Play3Fixture.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "Play3Fixture.h"
+#include "game/common/SceneFlow.h"
 #include "support/NodeTable.h"
 
 using engine::Node;

@@ -2,9 +2,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/MusicState.h"
 #include "game/app/NativeStart.h"
 #include "game/app/SplashScene.h"
+#include "game/common/MusicState.h"
 #include "game/menus/Home.h"
 #include "support/GameFixture.h"
 

@@ -5,43 +5,36 @@
 #include <string>
 #include <vector>
 
+#include "SceneTableFixture.h"
 #include "desktop/SceneImageRecorder.h"
 #include "engine/core/Random.h"
 #include "engine/media/Image.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/SceneFlow.h"
 #include "game/app/SceneImages.h"
+#include "game/app/SceneRegistry.h"
 #include "support/Emulation.h"
-#include "support/GameFixture.h"
 
 namespace {
 
-class ScenePrefetch : public testing_support::GameFixture {
+class ScenePrefetch : public testing_support::SceneTableFixture {
 protected:
     void SetUp() override {
         // A cross build records no table (its game decodes every picture when
         // first used), and making every scene sixteen times takes minutes there.
         SKIP_UNDER_EMULATOR("the cross build records no scene image table");
         ASSERT_EQ(desktop::recordSceneImages(table), "");
-        sceneimages::setTable(table);
-        cache().clear();
+        useTable();
     }
-    void TearDown() override {
-        sceneimages::setTable({});
-        cache().clear();
-    }
-    static engine::ImageCache& cache() { return engine::ImageCache::instance(); }
     // Lets the worker finish what it was asked for, as real time would while
     // the scene before waits; then the frames up to the next scene.
     void advanceAfterPrefetch(double seconds) {
         cache().waitForPrefetch();
         advance(seconds);
     }
-    sceneimages::Table table;
 };
 
 TEST_F(ScenePrefetch, TheTableListsEveryFlowSceneWithTheFilesItMakesItsFirstFrameWith) {
-    for (const flow::NamedScene& s : flow::scenes()) {
+    for (const registry::SceneRow& s : registry::scenes()) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(table.count(s.name));
         const auto& listed = table[s.name];

@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "engine/media/Image.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/MusicState.h"
+#include "game/app/SceneRegistry.h"
 #include "game/app/SplashScene.h"
-#include "game/menus/Home.h"
-#include "game/menus/ProgressClassScene.h"
-#include "game/menus/Selection1.h"
+#include "game/common/MusicState.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -25,29 +22,18 @@ constexpr double kRunSeconds = 4.0;
 // The mini-games run out their clocks, so their finish panels are asked for too.
 constexpr double kMiniGameSeconds = 65.0;
 
+// Every scene of the flow's registry, and the splash before them.
 struct SceneRow {
     const char* name;
     SceneMaker make;
-    double seconds = kRunSeconds;
+    double seconds;
 };
-
-template <int I>
-engine::Ptr<engine::Scene> activity() { return flow::activity(I); }
-template <int N>
-engine::Ptr<engine::Scene> miniGame() { return flow::miniGame(N); }
-
-const SceneRow kScenes[] = {
-    {"SplashScene", &SplashScene::createScene},
-    {"Home", &Home::createScene},
-    {"Selection1", &Selection1::createScene},
-    {"ProgressClassScene", &ProgressClassScene::createScene},
-    {"Play1", &activity<0>}, {"Play2", &activity<1>}, {"Play3", &activity<2>}, {"Play4", &activity<3>},
-    {"Play5", &activity<4>}, {"Play6", &activity<5>}, {"Play7", &activity<6>}, {"Play8", &activity<7>},
-    {"miniSelection", &flow::miniSelection},
-    {"miniPlay1", &miniGame<1>, kMiniGameSeconds},
-    {"miniPlay3", &miniGame<3>, kMiniGameSeconds},
-    {"miniPlay7", &miniGame<7>, kMiniGameSeconds},
-};
+std::vector<SceneRow> scenes() {
+    std::vector<SceneRow> v = {{"SplashScene", &SplashScene::createScene, kRunSeconds}};
+    for (const registry::SceneRow& r : registry::scenes())
+        v.push_back({r.name, r.make, r.place == flow::Place::MiniGame ? kMiniGameSeconds : kRunSeconds});
+    return v;
+}
 
 class AssetCoverage : public testing_support::GameFixture {};
 
@@ -58,7 +44,7 @@ TEST_F(AssetCoverage, EveryNameTheScenesAskForIsInThePack) {
     engine::MissingAssets::instance().clear();
     std::set<std::string> misses;  // a miss found both ways below is listed once
     std::set<std::string> soundsChecked;
-    for (const SceneRow& row : kScenes) {
+    for (const SceneRow& row : scenes()) {
         director().reset();
         audio().clear();
         setMusicState(1);

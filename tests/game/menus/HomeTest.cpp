@@ -3,13 +3,13 @@
 #include <functional>
 #include <optional>
 
+#include "MenusFixture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ProcessExit.h"
-#include "game/app/SceneFlow.h"
+#include "game/common/ProcessExit.h"
+#include "game/common/SceneFlow.h"
 #include "support/NodeTable.h"
-#include "MenusFixture.h"
 
 using engine::Node;
 using engine::Point;

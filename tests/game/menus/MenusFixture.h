@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
-#include "game/app/MusicState.h"
+#include "game/common/MusicState.h"
 #include "game/menus/Home.h"
 #include "game/menus/ProgressClassScene.h"
 #include "game/menus/Selection1.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/activities/Play1.h"
-#include "game/app/SceneFlow.h"
 #include "game/bridge/Bridge.h"
+#include "game/common/SceneFlow.h"
 #include "game/menus/Win_Coins.h"
 #include "game/menus/miniSelection.h"
 #include "support/GameFixture.h"

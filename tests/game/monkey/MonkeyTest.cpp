@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "game/app/AppDelegate.h"
-#include "game/app/ProcessExit.h"
-#include "game/app/SettingsKeys.h"
+#include "game/common/ProcessExit.h"
+#include "game/common/SettingsKeys.h"
 #include "support/GameFixture.h"
 
 namespace {

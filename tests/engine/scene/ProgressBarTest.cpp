@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "MediaFixture.h"
+#include "engine/media/MediaFixture.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/ProgressBar.h"
 

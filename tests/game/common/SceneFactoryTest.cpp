@@ -1,7 +1,7 @@
 // The static pair every scene class gets from SceneFactory.
 #include "engine/scene/Layer.h"
-#include "game/app/SceneFactory.h"
 #include "game/app/SplashScene.h"
+#include "game/common/SceneFactory.h"
 #include "game/menus/Home.h"
 #include "support/GameFixture.h"
 

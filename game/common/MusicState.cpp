@@ -1,4 +1,4 @@
-#include "game/app/MusicState.h"
+#include "game/common/MusicState.h"
 
 namespace {
 int musicState = 1;

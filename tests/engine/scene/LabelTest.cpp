@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "MediaFixture.h"
 #include "engine/media/Font.h"
+#include "engine/media/MediaFixture.h"
 #include "engine/scene/Label.h"
 
 using engine::Label;

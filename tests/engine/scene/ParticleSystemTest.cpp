@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ParticleTestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/media/Image.h"
 #include "engine/media/ParticleConfig.h"
+#include "engine/media/ParticleTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "support/Harness.h"

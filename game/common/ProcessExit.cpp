@@ -1,4 +1,4 @@
-#include "game/app/ProcessExit.h"
+#include "game/common/ProcessExit.h"
 
 #include <cstdlib>
 
