@@ -11,7 +11,8 @@
 //   and one run through all of them as the game does it, with its peak
 //   resident memory.
 // A table of the figures and their ratios follows the benchmark report
-// (times in ms; "ahead": made with its files decoded ahead; frames over 3 s).
+// (times in ms; "ahead": made with its files decoded ahead; frames over 3 s),
+// with a last row for the cold creations of all scenes against the peer.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -250,6 +251,13 @@ public:
                         counters_[c + ".files"], ms_[c], ms_[a], ms_[w], ms_[d], ms_[c] / ms_[d], ms_[a] / ms_[c],
                         counters_[f + ".first_ms"], counters_[f + ".max_ms"], counters_[f + ".mean_ms"]);
         }
+        // All scenes together: the cold creations against the peer's decoding.
+        double cold = 0, sdl = 0;
+        for (const char* s : kScenes) {
+            std::string c = std::string("Create/") + s + "/cold", d = std::string("DecodeWithSDLImage/") + s;
+            if (ms_.count(c) && ms_.count(d)) cold += ms_[c], sdl += ms_[d];
+        }
+        if (sdl > 0) std::printf("%-19s %6s %9.2f %9s %8s %8.2f %9.2f\n", "all", "", cold, "", "", sdl, cold / sdl);
         std::string all = "RunThroughAll";
         if (counters_.count(all + ".peak_rss_MiB"))
             std::printf("run through all: peak resident %.1f MiB (%.1f MiB before it)\n",

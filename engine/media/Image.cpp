@@ -1,16 +1,13 @@
 #include "engine/media/Image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/media/AssetFile.h"
+#include "engine/media/ImageDecode.h"
 #include "engine/media/ImagePrefetch.h"
 
 namespace engine {
@@ -29,151 +26,7 @@ std::string& rootDir() {
     return root;
 }
 
-bool readBytes(SDL_RWops* rw, void* buf, size_t n) { return SDL_RWread(rw, buf, 1, n) == n; }
-
-uint32_t bigEndian(const unsigned char* p, int n) {
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v = v << 8 | p[i];
-    return v;
-}
-
-uint32_t littleEndian(const unsigned char* p, int n) {
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-
-// The first frame header's size; markers before it are skipped by their length.
-bool readJpegSize(SDL_RWops* rw, ImageHeader& out, std::string& error) {
-    constexpr int kMaxSegments = 4096;
-    for (int segment = 0; segment < kMaxSegments; ++segment) {
-        unsigned char m = 0;
-        if (!readBytes(rw, &m, 1) || m != 0xFF) break;
-        while (m == 0xFF)
-            if (!readBytes(rw, &m, 1)) break;
-        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a length
-        if (m == 0xD9 || m == 0xDA) break;  // the end or the scan before any frame header
-        unsigned char len[2];
-        if (!readBytes(rw, len, 2) || bigEndian(len, 2) < 2) break;
-        const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-        if (frame) {
-            unsigned char f[5];
-            if (!readBytes(rw, f, 5)) break;
-            out.height = bigEndian(f + 1, 2);
-            out.width = bigEndian(f + 3, 2);
-            return true;
-        }
-        if (SDL_RWseek(rw, Sint64(bigEndian(len, 2)) - 2, RW_SEEK_CUR) < 0) break;
-    }
-    error = "a JPEG file without a readable frame header";
-    return false;
-}
-
-std::string sizeText(int64_t width, int64_t height) {
-    char size[64];
-    std::snprintf(size, sizeof size, "%lld x %lld pixels", (long long)width, (long long)height);
-    return size;
-}
-
-std::string overBudget(int64_t width, int64_t height) {
-    return sizeText(width, height) + " would pass the budget of " + std::to_string(kImageBudgetPixels) +
-           " decoded pixels for all pictures";
-}
-
-// Decodes a file whose header fits the limits, with the decoder of the format
-// the header names; `pixelsLeft`: what the cache's budget still allows.
-SDL_Surface* decodeWithin(SDL_RWops* rw, int64_t pixelsLeft, std::string& error, bool* overBudgetOut = nullptr) {
-    ImageHeader h;
-    if (!readImageHeader(rw, h, error)) return nullptr;
-    const std::string size = sizeText(h.width, h.height);
-    if (h.width <= 0 || h.height <= 0) {
-        error = "a picture of " + size;
-        return nullptr;
-    }
-    if (h.width > kMaxImageSide || h.height > kMaxImageSide) {
-        error = size + " is over the limit of " + std::to_string(kMaxImageSide) + " on a side";
-        return nullptr;
-    }
-    if (h.width * h.height > kMaxImagePixels) {
-        error = size + " is over the limit of " + std::to_string(kMaxImagePixels) + " in one picture";
-        return nullptr;
-    }
-    if (h.width * h.height > pixelsLeft) {
-        if (overBudgetOut) *overBudgetOut = true;
-        error = overBudget(h.width, h.height);
-        return nullptr;
-    }
-    SDL_Surface* s = nullptr;
-    switch (h.format) {
-    case ImageHeader::Format::PNG: s = IMG_LoadPNG_RW(rw); break;
-    case ImageHeader::Format::JPEG: s = IMG_LoadJPG_RW(rw); break;
-    case ImageHeader::Format::BMP: s = IMG_LoadBMP_RW(rw); break;
-    }
-    if (!s) {
-        error = IMG_GetError();
-        return nullptr;
-    }
-    if (s->w != h.width || s->h != h.height) {
-        SDL_FreeSurface(s);
-        error = "the picture is not the " + size + " its header says";
-        return nullptr;
-    }
-    s = static_cast<SDL_Surface*>(toRGBA(s));
-    if (!s) error = SDL_GetError();
-    return s;
-}
-
 }  // namespace
-
-DecodedFile decodeImageFile(const std::string& path, int64_t pixelsLeft) {
-    DecodedFile out;
-    SDL_RWops* rw = path.empty() ? nullptr : openAssetReader(path);
-    if (!rw) {
-        out.missing = true;
-        return out;
-    }
-    out.surface = decodeWithin(rw, pixelsLeft, out.error, &out.overBudget);
-    SDL_RWclose(rw);
-    return out;
-}
-
-bool readImageHeader(SDL_RWops* rw, ImageHeader& out, std::string& error) {
-    out = ImageHeader{};
-    const Sint64 start = SDL_RWtell(rw);
-    unsigned char b[26] = {};
-    const size_t got = SDL_RWread(rw, b, 1, sizeof b);
-    bool ok = false;
-    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (got >= 8 && std::equal(kPng, kPng + 8, b)) {
-        // The first chunk must be the image header.
-        ok = got >= 24 && std::equal(b + 12, b + 16, "IHDR");
-        out.format = ImageHeader::Format::PNG;
-        out.width = bigEndian(b + 16, 4);
-        out.height = bigEndian(b + 20, 4);
-        if (!ok) error = "a PNG file without its image header";
-    } else if (got >= 2 && b[0] == 0xFF && b[1] == 0xD8) {
-        out.format = ImageHeader::Format::JPEG;
-        ok = SDL_RWseek(rw, start + 2, RW_SEEK_SET) >= 0 && readJpegSize(rw, out, error);
-    } else if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
-        out.format = ImageHeader::Format::BMP;
-        const uint32_t info = got >= 18 ? littleEndian(b + 14, 4) : 0;
-        if (info == 12 && got >= 22) {  // the oldest header: 16-bit sizes
-            out.width = littleEndian(b + 18, 2);
-            out.height = littleEndian(b + 20, 2);
-            ok = true;
-        } else if (info >= 40 && got >= 26) {
-            out.width = int32_t(littleEndian(b + 18, 4));
-            out.height = int32_t(littleEndian(b + 22, 4));
-            if (out.height < 0) out.height = -out.height;  // stored top down
-            ok = true;
-        }
-        if (!ok) error = "a BMP file without a readable header";
-    } else {
-        error = "not a PNG, JPEG or BMP file";
-    }
-    SDL_RWseek(rw, start, RW_SEEK_SET);
-    return ok;
-}
 
 Image::~Image() {
     if (texture) {
@@ -301,7 +154,7 @@ std::shared_ptr<const Image> ImageCache::get(const std::string& file) {
     if (auto* s = static_cast<SDL_Surface*>(d.surface); s && int64_t(s->w) * s->h > pixelsLeft) {
         // The worker checks each picture's own limits; the budget of the whole
         // cache is only known here.
-        d.error = overBudget(s->w, s->h);
+        d.error = overBudgetText(s->w, s->h);
         SDL_FreeSurface(s);
         d.surface = nullptr;
     }
@@ -356,17 +209,8 @@ std::shared_ptr<const Image> ImageCache::decode(const std::string& name, const s
                                                 std::string& error) {
     auto it = cache_.find(name);
     if (it != cache_.end() && it->second) return it->second;
-    if (bytes.size() > size_t(INT32_MAX)) {
-        error = "too many bytes";
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    SDL_Surface* s = decodeWithin(rw, kImageBudgetPixels - pixels_, error);
-    SDL_RWclose(rw);
+    SDL_Surface* s = decodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                      kImageBudgetPixels - pixels_, error);
     if (!s) return nullptr;
     ++decodes_;
     return keep(name, name, s);

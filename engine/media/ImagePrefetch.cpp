@@ -1,7 +1,6 @@
 #include "engine/media/ImagePrefetch.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -30,12 +29,7 @@ void ImagePrefetch::request(const std::string& path) {
         if (!known_.insert(path).second) return;
         queue_.push_back(path);
     }
-    if (!worker_.joinable()) {
-        // SDL_image sets its decoders up on first use; done here, on the main
-        // thread, so the worker never races the main thread doing it.
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        worker_ = std::thread([this] { run(); });
-    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     changed_.notify_all();
 }
 

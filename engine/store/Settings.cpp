@@ -121,6 +121,19 @@ std::string fileUri(const std::string& path) {
     return uri;
 }
 
+// The conversions every read makes: text that spells a 32-bit integer reads
+// as it, other text as 0; an int reads as its decimal text.
+int asInt(const Settings::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    int n = 0;
+    return parseInt(std::get<std::string>(v), n) ? n : 0;
+}
+
+std::string asString(const Settings::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    return std::get<std::string>(v);
+}
+
 std::string printable(const std::string& key) {
     std::string s = key.substr(0, kKeyChars);
     for (char& c : s)
@@ -133,10 +146,22 @@ std::string printable(const std::string& key) {
 // The shape of the table every write expects.
 #define SETTINGS_COLUMNS "key TEXT PRIMARY KEY NOT NULL, value"
 
+// A value as the store gives it: a 32-bit integer as it is, text as it is,
+// any other type as SQLite's own text for it (`odd` set).
+static Settings::Value column(sqlite3_stmt* st, int col, bool& odd) {
+    int type = sqlite3_column_type(st, col);
+    sqlite3_int64 n = type == SQLITE_INTEGER ? sqlite3_column_int64(st, col) : 0;
+    if (type == SQLITE_INTEGER && n >= INT_MIN && n <= INT_MAX) return int(n);
+    odd = type != SQLITE_TEXT;
+    const auto* t = sqlite3_column_text(st, col);
+    return std::string(t ? reinterpret_cast<const char*>(t) : "", size_t(sqlite3_column_bytes(st, col)));
+}
+
 struct Settings::Db {
     enum class Mode { Create, Write, Read, ReadImmutable };
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* select = nullptr;
     bool hasTable = false;
     int walFrames = 0;  // pages in the write-ahead log after the last commit
 
@@ -145,6 +170,7 @@ struct Settings::Db {
     Db& operator=(const Db&) = delete;
     ~Db() {
         sqlite3_finalize(upsert);
+        sqlite3_finalize(select);
         if (db) {
             int rc = sqlite3_close(db);
             if (rc != SQLITE_OK) engine::log("settings: closing the store failed: %s", sqlite3_errstr(rc));
@@ -211,6 +237,9 @@ struct Settings::Db {
             "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
         if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr)) != SQLITE_OK)
             return failure(db, rc, "prepare write");
+        if ((rc = sqlite3_prepare_v3(db, "SELECT value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                     &select, nullptr)) != SQLITE_OK)
+            return failure(db, rc, "prepare read");
         // A new log waits for the disk at its first commit: take that now
         // rather than at the first write of a frame. A lock only postpones it.
         sqlite3_busy_timeout(db, 0);
@@ -266,22 +295,15 @@ struct Settings::Db {
             }
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                             size_t(sqlite3_column_bytes(st, 0)));
-            int type = sqlite3_column_type(st, 1);
-            sqlite3_int64 n = type == SQLITE_INTEGER ? sqlite3_column_int64(st, 1) : 0;
-            if (type == SQLITE_INTEGER && n >= INT_MIN && n <= INT_MAX) {
-                values[key] = int(n);
-                continue;
-            }
-            // Text as it is; for the other types SQLite's own conversion to text.
-            const auto* t = sqlite3_column_text(st, 1);
-            const int bytes = sqlite3_column_bytes(st, 1);
-            if (bytes > kMaxValueBytes) {  // a number or blob whose text runs over
-                --row;
+            bool isOdd = false;
+            Value v = column(st, 1, isOdd);
+            if (const auto* text = std::get_if<std::string>(&v); text && text->size() > size_t(kMaxValueBytes)) {
+                --row;  // a number or blob whose text runs over
                 rc = SQLITE_TOOBIG;
                 break;
             }
-            if (type != SQLITE_TEXT) odd.push_back(key);
-            values[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", size_t(bytes));
+            values[key] = std::move(v);
+            if (isOdd) odd.push_back(key);
         }
         Failure f;
         tooBig = (rc & 0xff) == SQLITE_TOOBIG;
@@ -417,13 +439,60 @@ struct Settings::Db {
         return f;
     }
 
-    // Writes every entry in one transaction, or none of them.
-    Failure commit(const std::map<std::string, Value>& entries, int waitMs) {
+    // One key as it is on disk now (inside the write transaction).
+    Failure get(const std::string& key, std::optional<Value>& out) {
+        out.reset();
+        if (key.size() > size_t(INT_MAX)) return {SQLITE_TOOBIG, "key too long"};
+        int rc = sqlite3_bind_text(select, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        // A value over the limit reads as absent here too, unread.
+        const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+        if (rc == SQLITE_OK) rc = sqlite3_step(select);
+        Failure f;
+        bool odd = false;
+        if (rc == SQLITE_ROW) out = column(select, 0, odd);
+        if (out && std::holds_alternative<std::string>(*out) && std::get<std::string>(*out).size() > size_t(kMaxValueBytes))
+            out.reset();
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && (rc & 0xff) != SQLITE_TOOBIG) f = failure(db, rc, "read");
+        sqlite3_reset(select);
+        sqlite3_clear_bindings(select);
+        return f;
+    }
+
+    // Applies everything pending in one transaction, or none of it: values
+    // set as they are, updates on what the disk holds after the steps before
+    // them. `result` gets every key written or read, as the transaction left it.
+    Failure commit(std::vector<Pending>& pending, int waitMs, std::map<std::string, std::optional<Value>>& result) {
+        result.clear();
         sqlite3_busy_timeout(db, waitMs);
         if (auto f = query(db, "BEGIN IMMEDIATE")) return f;
         Failure f;
-        for (const auto& [key, value] : entries)
-            if ((f = put(key, value))) break;
+        std::map<std::string, Value> writes;
+        for (Pending& p : pending) {
+            if (!p.change) {
+                for (const auto& [key, value] : p.values) {
+                    writes.insert_or_assign(key, value);
+                    result.insert_or_assign(key, value);
+                }
+                continue;
+            }
+            Transaction t([&](const std::string& key) {
+                auto known = result.find(key);
+                if (known != result.end()) return known->second;
+                std::optional<Value> v;
+                if (!f) f = get(key, v);
+                return v;
+            });
+            p.change(t);
+            // Keys the change set in memory but not here read back as the disk has them.
+            for (const std::string& key : p.keys) t.find(key);
+            if (f) break;
+            for (auto& [key, value] : t.seen_) result.insert_or_assign(key, value);
+            for (auto& [key, value] : t.set_) writes.insert_or_assign(key, value);
+        }
+        if (!f)
+            for (const auto& [key, value] : writes)
+                if ((f = put(key, value))) break;
         if (!f) f = query(db, "COMMIT");
         if (f && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return f;
@@ -435,6 +504,7 @@ Settings& Settings::instance() {
     return settings;
 }
 
+Settings::Settings() = default;
 Settings::~Settings() { close(); }
 
 bool Settings::open(const std::string& path) {
@@ -448,7 +518,7 @@ bool Settings::open(const std::string& path) {
 void Settings::close() {
     if (!pending_.empty()) {
         if (!writePending(kCloseWaitMs))
-            engine::log("settings: %zu changes could not be written to \"%s\" and are lost", pending_.size(),
+            engine::log("settings: %zu changes could not be written to \"%s\" and are lost", pendingCount(),
                         path_.c_str());
     }
     db_.reset();
@@ -597,9 +667,9 @@ bool Settings::connect() {
                     f.message + ")");
         return false;
     }
-    // A new file gets everything known, also what an earlier file held.
-    if (fresh)
-        for (const auto& kv : values_) pending_.insert(kv);
+    // A new file gets everything known, also what an earlier file held; the
+    // updates waiting are in those values already.
+    if (fresh) pending_.assign(1, Pending{values_, {}, {}});
     db_ = std::move(db);
     return true;
 }
@@ -609,7 +679,7 @@ void Settings::noteFailure(const std::string& what) {
     // A read-only store says so at each write instead.
     if (failedAttempts_++ == 0 && access_ != Access::ReadOnly)
         engine::log("settings: %s for \"%s\": %zu changes are kept in memory and tried again", what.c_str(),
-                    path_.c_str(), pending_.size());
+                    path_.c_str(), pendingCount());
 }
 
 bool Settings::flushPending() {
@@ -634,9 +704,15 @@ bool Settings::writePending(int waitMs) {
 // One try at writing everything pending.
 bool Settings::attempt(int waitMs) {
     if (!connect()) return false;
-    Failure f = db_->commit(pending_, waitMs);
+    std::map<std::string, std::optional<Value>> stored;
+    Failure f = db_->commit(pending_, waitMs, stored);
     if (!f) {
         pending_.clear();
+        // Memory now holds what the disk does for every key the attempt touched.
+        for (auto& [key, value] : stored) {
+            if (value) values_.insert_or_assign(key, std::move(*value));
+            else values_.erase(key);
+        }
         ++diskWrites_;
         unsynced_ = true;
         // A log this long is copied now, even on a frame.
@@ -664,6 +740,27 @@ const Settings::Value* Settings::find(const std::string& key) {
     return it == values_.end() ? nullptr : &it->second;
 }
 
+bool Settings::isPending(const std::string& key) const {
+    for (const Pending& p : pending_)
+        if (p.values.count(key)) return true;
+    return false;
+}
+
+size_t Settings::pendingCount() const {
+    size_t n = 0;
+    for (const Pending& p : pending_) n += p.change ? 1 : p.values.size();
+    return n;
+}
+
+// A change is worth an attempt now, unless one already waited this frame.
+void Settings::tryNow(const std::string& what) {
+    if (access_ == Access::Unread) return;
+    framesToRetry_ = 0;
+    if (!waitedThisFrame_) attempt(kFrameWaitMs);
+    if (access_ == Access::ReadOnly)
+        engine::log("settings: store \"%s\" is read-only; %s kept in memory", path_.c_str(), what.c_str());
+}
+
 bool Settings::write(const std::vector<std::pair<std::string, Value>>& values) {
     if (!opened_) open(path_);
     bool changed = false;
@@ -671,20 +768,59 @@ bool Settings::write(const std::vector<std::pair<std::string, Value>>& values) {
         auto it = values_.find(key);
         if (it != values_.end() && it->second == value) continue;
         values_[key] = value;
-        pending_[key] = value;
+        if (pending_.empty() || pending_.back().change) pending_.emplace_back();
+        pending_.back().values[key] = value;
         changed = true;
     }
-    if (changed && access_ != Access::Unread) {
-        // A change is worth an attempt now, unless one already waited this frame.
-        framesToRetry_ = 0;
-        if (!waitedThisFrame_) attempt(kFrameWaitMs);
-        if (access_ == Access::ReadOnly)
-            engine::log("settings: store \"%s\" is read-only; \"%s\"%s kept in memory", path_.c_str(),
-                        printable(values.begin()->first).c_str(), values.size() > 1 ? " and the rest" : "");
-    }
+    if (changed)
+        tryNow("\"" + printable(values.begin()->first) + "\"" + (values.size() > 1 ? " and the rest" : ""));
     for (const auto& kv : values)
-        if (pending_.count(kv.first)) return false;
+        if (isPending(kv.first)) return false;
     return true;
+}
+
+bool Settings::update(Change change) {
+    if (!opened_) open(path_);
+    Transaction t([this](const std::string& key) -> std::optional<Value> {
+        auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
+    });
+    change(t);
+    Pending p{{}, std::move(change), {}};
+    for (auto& [key, value] : t.set_) {
+        p.keys.push_back(key);
+        values_.insert_or_assign(key, std::move(value));
+    }
+    pending_.push_back(std::move(p));
+    tryNow("an update");
+    return pending_.empty();
+}
+
+const Settings::Value* Settings::Transaction::find(const std::string& key) {
+    auto it = seen_.find(key);
+    if (it == seen_.end()) it = seen_.emplace(key, source_(key)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
+int Settings::Transaction::getInt(const std::string& key, int def) {
+    const Value* v = find(key);
+    return v ? asInt(*v) : def;
+}
+
+std::string Settings::Transaction::getString(const std::string& key, const std::string& def) {
+    const Value* v = find(key);
+    return v ? asString(*v) : def;
+}
+
+void Settings::Transaction::setInt(const std::string& key, int value) {
+    seen_.insert_or_assign(key, Value(value));
+    set_.insert_or_assign(key, Value(value));
+}
+
+void Settings::Transaction::setString(const std::string& key, const std::string& value) {
+    seen_.insert_or_assign(key, Value(value));
+    set_.insert_or_assign(key, Value(value));
 }
 
 bool Settings::setValues(const std::vector<std::pair<std::string, Value>>& values) {
@@ -700,17 +836,12 @@ bool Settings::setInts(std::initializer_list<std::pair<std::string, int>> values
 
 int Settings::getInt(const std::string& key, int def) {
     const Value* v = find(key);
-    if (!v) return def;
-    if (const int* i = std::get_if<int>(v)) return *i;
-    int n = 0;
-    return parseInt(std::get<std::string>(*v), n) ? n : 0;
+    return v ? asInt(*v) : def;
 }
 
 std::string Settings::getString(const std::string& key, const std::string& def) {
     const Value* v = find(key);
-    if (!v) return def;
-    if (const int* i = std::get_if<int>(v)) return std::to_string(*i);
-    return std::get<std::string>(*v);
+    return v ? asString(*v) : def;
 }
 
 bool Settings::setInt(const std::string& key, int value) { return write({{key, Value(value)}}); }

@@ -29,6 +29,13 @@
 // log into the database, which waits for the disk; so does a frame's commit
 // when the log has grown very long.
 //
+// Read-modify-write. update() runs a change on the values as they are on
+// disk, inside one write transaction (BEGIN IMMEDIATE), so a change another
+// process made meanwhile is built on, never written over. The change runs at
+// once on the values in memory (reads give its result straight away), then
+// again inside each attempt on disk, after the writes set before it; once it
+// is on disk, every key it read or set reads as the transaction left it.
+//
 // Opening. A file that SQLite reports as damaged, that is not a database or
 // that is a database without our table is moved aside to "<file>.corrupt-N"
 // and the store starts empty. Any other trouble keeps the file: a store that
@@ -42,6 +49,7 @@
 // nothing. The table is rebuilt when its shape would fail every write (no
 // primary key, other columns), the old one kept beside it. A value over
 // 1 MiB reads as absent, unread.
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -56,6 +64,28 @@ namespace engine {
 class Settings {
 public:
     using Value = std::variant<int, std::string>;
+
+    // The values one update() sees and sets: those of the transaction it runs in.
+    class Transaction {
+    public:
+        int getInt(const std::string& key, int def = 0);
+        std::string getString(const std::string& key, const std::string& def = "");
+        void setInt(const std::string& key, int value);
+        void setString(const std::string& key, const std::string& value);
+
+    private:
+        friend class Settings;
+        using Source = std::function<std::optional<Value>(const std::string&)>;
+        explicit Transaction(Source source) : source_(std::move(source)) {}
+        const Value* find(const std::string& key);
+        Source source_;
+        std::map<std::string, std::optional<Value>> seen_;  // every key read or set, as it now stands
+        std::map<std::string, Value> set_;
+    };
+    // A change may run more than once (on memory, then at each attempt on
+    // disk), so it reads and sets only through its transaction and keeps any
+    // outcome it reports in state it owns.
+    using Change = std::function<void(Transaction&)>;
 
     // The longest wait for another connection's lock: per frame, at the last
     // attempt before closing, and when the store is first read.
@@ -88,6 +118,9 @@ public:
     // them or none. True when all are on disk.
     bool setValues(const std::vector<std::pair<std::string, Value>>& values);
     bool setInts(std::initializer_list<std::pair<std::string, int>> values);
+    // Runs `change` on the stored values in one write transaction. True when
+    // it is on disk; false keeps it pending like a write.
+    bool update(Change change);
 
     // The director's frame step: tries the pending values, waiting at most
     // kFrameWaitMs for a lock (after a failure that is not a lock, only every
@@ -98,22 +131,35 @@ public:
     // the app goes to the background). True when nothing is left pending.
     bool writePending(int waitMs);
     bool hasPending() const { return !pending_.empty(); }
+    // How many values and updates wait for the disk.
+    size_t pendingCount() const;
 
     // Committed transactions since the process started.
     int diskWrites() const { return diskWrites_; }
 
+    // A connection of its own, as another process would have (instance()
+    // is the one the game uses).
+    Settings();
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
 private:
-    Settings() = default;
     struct Db;
+    // What waits for the disk, in the order it was asked for: values set
+    // (consecutive writes share one entry) or one update.
+    struct Pending {
+        std::map<std::string, Value> values;
+        Change change;
+        std::vector<std::string> keys;  // what the change set in memory
+    };
     enum class Access { Unread, ReadOnly, Writable };
     void load();
     bool connect();
     bool attempt(int waitMs);
     bool write(const std::vector<std::pair<std::string, Value>>& values);
+    bool isPending(const std::string& key) const;
+    void tryNow(const std::string& what);
     void noteFailure(const std::string& what);
     void refuse(const std::string& why);
     const Value* find(const std::string& key);
@@ -121,7 +167,7 @@ private:
     std::string path_;
     std::unique_ptr<Db> db_;  // the connection that writes; null until one can be opened
     std::map<std::string, Value> values_;
-    std::map<std::string, Value> pending_;  // set but not yet on disk
+    std::vector<Pending> pending_;  // set but not yet on disk
     Access access_ = Access::Writable;
     std::string refusal_;  // why the store cannot be used at all, or empty
     bool unsynced_ = false;  // commits not yet copied from the log into the database

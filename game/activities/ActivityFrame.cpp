@@ -13,6 +13,7 @@
 #include "engine/scene/Touch.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Coins.h"
+#include "game/common/Purse.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
@@ -106,7 +107,7 @@ void ActivityFrame::buildPopupAndArrow() {
     arrowMenu->setPosition(0, 0);
     owner_.addChild(arrowMenu, kArrowMenuZ);
 
-    coinCount = keys::coin.get();
+    coinCount = Purse().coins();
     built_ = Built::PopupAndArrow;
 }
 
@@ -130,10 +131,23 @@ void ActivityFrame::buildCoinNodes() {
 
 void ActivityFrame::reward(int amount) {
     require(Built::CoinNodes, "reward()");
-    coinCount = addCoins(coinCount, amount);
+    coinCount = Purse().reward(amount);
     flyCoin(coinCount);
-    keys::coin.set(coinCount);
-    coinCount = keys::coin.get();
+}
+
+void ActivityFrame::owe(int amount) { owed_ = addCoins(owed_, amount); }
+
+void ActivityFrame::payOwed(int amount) {
+    if (amount > owed_) amount = owed_;
+    if (amount <= 0) return;
+    owed_ -= amount;
+    reward(amount);
+}
+
+void ActivityFrame::settleOwed() {
+    if (owed_ <= 0) return;
+    coinCount = Purse().reward(owed_);
+    owed_ = 0;
 }
 
 void ActivityFrame::flyCoin(int total) {
@@ -161,6 +175,7 @@ void ActivityFrame::MenuCloseCallback(MenuItem*) {
 }
 
 void ActivityFrame::leaveFor(Ptr<Scene> next) {
+    settleOwed();
     owner_.cleanup();
     flow::replace(next, flow::kFade);
 }
@@ -178,6 +193,7 @@ void ActivityFrame::backMenuCallback(MenuItem*) { audio().playEffect(style_.back
 
 void ActivityFrame::onKeyReleased(int code) {
     if (code != kKeyBack || !backKeyBusy.ready()) return;
+    settleOwed();
     // Silence what the stage was playing first, so the click is still heard.
     if (style_.stopEffectsOnBack) audio().stopAllEffects();
     audio().playEffect(kClick);

@@ -69,6 +69,12 @@ public:
     // A step pays coins: stored at once, the counter updates when the coin
     // lands. The total stays within the int range.
     void reward(int amount);
+    // A step done whose coins come later (once its tool has gone): they are
+    // owed from now. payOwed() pays them as reward() does; when the activity
+    // is left first they are added to the balance as it leaves, without the
+    // flight, and a payOwed() that comes after pays nothing.
+    void owe(int amount);
+    void payOwed(int amount);
     // The coin flies from the centre to the counter, which then shows `total`.
     void flyCoin(int total);
     void showNextArrow();
@@ -106,7 +112,9 @@ private:
     enum class Built { Nothing, Began, PopupAndArrow, CoinNodes };
     void require(Built step, const char* what) const;
     void leaveFor(engine::Ptr<engine::Scene> next);
+    void settleOwed();
     Built built_ = Built::Nothing;
+    int owed_ = 0;
     engine::Layer& owner_;
     const FrameStyle& style_;
     SceneMaker again_;

@@ -6,32 +6,20 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "game/activities/ActivityFrame.h"
-#include "game/activities/CoinStore.h"
-#include "game/common/Coins.h"
-#include "game/common/SettingsKeys.h"
+#include "game/common/Purse.h"
 
 void CoinCheck::start() {
-    frame_.coinCount = keys::coin.get();
+    frame_.coinCount = Purse().coins();
     shownCoins = frame_.coinCount;
     owner_.schedule([this](float dt) { coinCollect(dt); }, "coinCollect", kInterval);
 }
 
 void CoinCheck::coinCollect(float) {
     int& coins = frame_.coinCount;
-    bool paid = false;
-    if (paysReward_ && keys::reward.get() == 1) {
-        engine::log(">> lakdsjfklsjdfsdf lakdsjfklsjdfsdf");
-        coins = addCoins(keys::coin.get(), kVideoReward);
-        // The coins and the cleared flag go to the store together, so the
-        // video is never paid twice nor lost.
-        coinstore::write({{keys::coin.name, coins}, {keys::reward.name, 0}});
-        paid = true;
-    }
-    const int winnings = keys::COINS.get();
-    if (winnings != 0 || keys::coin.get() != coins) {
-        coinstore::write({{keys::coin.name, addCoins(coins, winnings)}, {keys::COINS.name, 0}});
-    }
-    coins = keys::coin.get();
+    Purse purse;
+    const bool paid = purse.collectWinnings(paysReward_);
+    if (paid) engine::log(">> lakdsjfklsjdfsdf lakdsjfklsjdfsdf");
+    coins = purse.coins();
     // The coin lands on the total with this pass's winnings in it.
     if (paid) frame_.flyCoin(coins);
     // A coin that lands writes the total it flew with; when the count moved on

@@ -1,9 +1,9 @@
 #pragma once
 // The coin check of the activities that take coins from outside: every
-// 0.2 s it pays a watched video's 20 coins (where the activity pays them),
-// moves the mini-games' winnings ("COINS") into "coin", and writes the
-// counter when the total changed or a landing coin left an older one there.
-// While it runs, the frame's coinCount is the master copy of "coin".
+// 0.2 s it has the purse pay a watched video's 20 coins (where the activity
+// pays them) and collect the mini-games' winnings, reads the balance into the
+// frame's coinCount, and writes the counter when the total changed or a
+// landing coin left an older one there.
 namespace engine {
 class Layer;
 }
@@ -12,7 +12,6 @@ class ActivityFrame;
 class CoinCheck {
 public:
     static constexpr float kInterval = 0.2f;
-    static constexpr int kVideoReward = 20;
 
     CoinCheck(engine::Layer& owner, ActivityFrame& frame, bool paysReward)
         : owner_(owner), frame_(frame), paysReward_(paysReward) {}

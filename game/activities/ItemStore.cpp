@@ -10,17 +10,16 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
-#include "game/activities/CoinStore.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/Purse.h"
 #include "game/common/SceneFlow.h"
 
 using namespace engine;
 
 namespace {
 constexpr int kPrices[4] = {100, 300, 400, 250};
-constexpr int kBoughtAbove = 9;
 
 constexpr const char* kBuyPopupFile = "c_coin_bg.png";
 const ItemRow kBuyItem{"c_coin_buy.png", "c_coin_buy_p.png", {}};
@@ -53,7 +52,7 @@ ItemStore::ItemStore(Layer& owner, ActivityFrame& frame, const keys::ItemKeyTabl
     : coinCheck(owner, frame, true), owner_(owner), frame_(frame), keys_(keys), groups_(groupsRead), layout_(layout) {}
 
 void ItemStore::build() {
-    frame_.coinCount = keys::coin.get();
+    frame_.coinCount = Purse().coins();
     buildBuyPopup();
     buildStorePopup();
     coinCheck.start();
@@ -112,7 +111,7 @@ Sprite* ItemStore::addBadge(int group, int index, Point iconPos) {
 bool ItemStore::isUnlocked(int group, int index) const {
     if (index < kFree) return index >= 0;
     if (group < 0 || group >= groups_ || index >= kItems) return false;
-    return itemPaid[group][index - kFree] > kBoughtAbove;
+    return itemPaid[group][index - kFree] > Purse::kBoughtAbove;
 }
 
 bool ItemStore::showsBadge(int group, int index) const {
@@ -159,15 +158,18 @@ void ItemStore::buyCoin(MenuItem* sender) {
     int& coins = frame_.coinCount;
     if (coins >= cost) {
         const char* key = keys_[size_t(currentTab)][size_t(chosenItem - kFree)];
-        // The balance and the item change together or not at all; a disk
-        // that cannot take them now keeps both pending, never one alone.
-        coinstore::write({{keys::coin.name, coins - cost}, {key, cost}});
-        coins = keys::coin.get();
+        // Paid only if the balance on disk still pays it (another process
+        // may have spent it); the balance shown is the disk's either way.
+        Purse purse;
+        const bool bought = purse.buy(key, cost);
+        coins = purse.coins();
         itemPaid[currentTab][chosenItem - kFree] = keys::itemKey(key).get();
-        buyPopup->setVisible(false);
-        hideBadge(currentTab, chosenItem);
-        audio().playEffect(kCoinSound);
-        return;
+        if (bought) {
+            buyPopup->setVisible(false);
+            hideBadge(currentTab, chosenItem);
+            audio().playEffect(kCoinSound);
+            return;
+        }
     }
     if (cost == 100 || cost == 250) audio().playEffect(kErrorSound);
     MyClass::miniGameBtn(storePopup, buyPopup);

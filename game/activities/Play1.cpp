@@ -305,11 +305,12 @@ void Play1::dragFood(Point p) {
     praise.moveTo(foodTargetSpots.place(i));
     foodDone[i] = true;
     foodTools[i].finish();
+    frame.owe(kFoodCoins);  // paid once it has landed
     foodTargets[i]->runAction(scaleTo(kFoodFlyTime, 1.0f));
     foodTargetSpots.settle(i, food[i], kFoodFlyTime, [this, i] {
         praise.burst(kPraiseSounds);
         foodTargets[i]->setVisible(false);
-        frame.reward(kFoodCoins);
+        frame.payOwed(kFoodCoins);
     });
 
     for (bool done : foodDone)

@@ -316,12 +316,14 @@ void Play5::wash(const WashRow& row, Point p) {
     const Step s = row.step;
     tools[s].finish();
     this->*kStepRows[s].done = true;
+    frame.owe(kStepCoins);  // paid once the tool has gone
     tools[s].leave(row.wait, row.exit, kLeaveTime, [this, s] { toolLeft(s); });
 }
 
 void Play5::pour(const PourRow& row) {
     const Step s = row.step;
     tools[s].drop();  // the lock stays closed until the bottle has gone
+    frame.owe(kStepCoins);  // paid once the bottle has gone
     Sprite* bottle = this->*row.bottle;
     ProgressBar* in = this->*row.in;
     ProgressBar* out = this->*row.out;
@@ -365,7 +367,7 @@ void Play5::dry(Point p) {
     const size_t dried = water.rub(p).size();
     for (size_t k = 0; k < dried; ++k) {
         praise.burst(kPraiseSounds);
-        pay();
+        frame.reward(kStepCoins);
     }
     if (dried == 0 || !water.allDone()) return;
     tools[Towel].finish();
@@ -373,7 +375,7 @@ void Play5::dry(Point p) {
     tools[Towel].leave(kTowelWait, kTowelExit, kLeaveTime, [this] { toolLeft(Towel); });
 }
 
-void Play5::pay() { frame.reward(kStepCoins); }
+void Play5::pay() { frame.payOwed(kStepCoins); }
 
 // Each finished step's tool has left (a bottle after pouring): the step pays
 // and the next tool comes into reach.

@@ -87,5 +87,6 @@ private:
     void pour(const PourRow& row);
     void dry(engine::Point p);
     void toolLeft(Step s);
+    // What a finished step owes, once its tool has gone.
     void pay();
 };

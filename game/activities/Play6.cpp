@@ -229,10 +229,11 @@ void Play6::dragItem(Point p) {
     praise.moveTo(outlineSpots.place(i));
     itemPlaced[i] = true;
     itemTools[i].finish();
+    frame.owe(kItemCoins);  // paid once it has settled
     outlineSpots.settle(i, pocketItems[i], kSettleTime, [this, i] {
         praise.burst(kPraiseSounds);
         outlines[i]->setVisible(false);
-        frame.reward(kItemCoins);
+        frame.payOwed(kItemCoins);
         pocketItems[i]->setLocalZOrder(kPlacedItemZ);
     });
     for (bool placed : itemPlaced)

@@ -22,12 +22,7 @@ struct StringKey {
     void set(const std::string& value) const { engine::Settings::instance().setString(name, value); }
 };
 
-// The spendable coin balance shown on the activities' coin counter.
-inline constexpr IntKey coin{"coin", 0};
-// Mini-game winnings not yet moved into "coin".
-inline constexpr IntKey COINS{"COINS", 0};
-// 1 while a watched video's 20 coins wait to be paid.
-inline constexpr IntKey reward{"reward", 0};
+// The coin keys ("coin", "COINS", "reward") belong to the purse (game/common/Purse.h).
 // Written for the host before the video reward scene opens; never read here.
 inline constexpr StringKey rewardVideo{"rewardVideo", ""};
 // Index 0..7 of the activity to open next.

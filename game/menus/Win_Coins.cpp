@@ -6,6 +6,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Touch.h"
+#include "game/common/Purse.h"
 #include "game/bridge/Bridge.h"
 #include "game/common/NodeRow.h"
 #include "game/common/SettingsKeys.h"
@@ -36,8 +37,10 @@ Win_Coins::~Win_Coins() { bridge::removeCallbacksOfGroup(kGroup); }
 
 bool Win_Coins::init() {
     if (!Layer::init()) return false;
+    // Taken at once (the group goes with this scene, so `this` is alive);
+    // the scene acts on it on its next frame.
     bridge::addCallback(
-        kGroup, kMethod, [this](Node* node, const Value& value) { gameTestMethod(node, value); }, this);
+        kGroup, kMethod, [this](Node*, const Value& value) { verdictReceived(value); }, nullptr);
     requestVideo();
 
     offerMenu = addMenu(this, kOfferMenuZ, {{kRetryItem, &retryItem}, {kCloseItem, &closeItem}},
@@ -59,6 +62,20 @@ void Win_Coins::requestVideo() {
     bridge::send(kRequest, Value(std::move(request)));
 }
 
+bool Win_Coins::isGrant(const ValueMap& verdict) {
+    return isYes(verdict, "internet") && isYes(verdict, "video") && isYes(verdict, "reward");
+}
+
+// The first verdict decides; a grant is marked as it arrives, so a close or
+// the back key landing in the same frame cannot lose it.
+void Win_Coins::verdictReceived(const Value& value) {
+    if (value.isMap() && !verdictTaken_) {
+        verdictTaken_ = true;
+        if (isGrant(value.asMap())) Purse().grantVideoReward();
+    }
+    runAction(callFunc([this, value] { gameTestMethod(this, value); }));
+}
+
 void Win_Coins::gameTestMethod(Node*, const Value& value) {
     log("laskjfsdf 234234");
     if (!value.isMap() || answered) return;
@@ -71,7 +88,7 @@ void Win_Coins::gameTestMethod(Node*, const Value& value) {
         close();
         return;
     }
-    watchedVideo(isYes(verdict, "video") && isYes(verdict, "reward"));
+    watchedVideo(isGrant(verdict));
 }
 
 void Win_Coins::watchedVideo(bool granted) {
@@ -82,8 +99,7 @@ void Win_Coins::watchedVideo(bool granted) {
         close();
         return;
     }
-    log("Gobo >> coins added");
-    keys::reward.set(1);
+    log("Gobo >> coins added");  // marked under "reward" as the verdict arrived
     runAction(sequence({delay(kGrantedPopDelay), callFunc([this] { close(); })}));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The reward video: asks the host for a video at creation and waits for its
 // verdict; a granted reward is marked under "reward" for the activity's coin
-// check, and the scene pops back to the activity that pushed it.
+// check as it arrives, and the scene pops back to the activity that pushed it.
 // If no verdict comes, a close and a retry button appear after a few seconds
 // so the child is never left on an empty screen; the back key then closes too.
 #include "engine/core/Value.h"
@@ -22,6 +22,8 @@ public:
     ~Win_Coins() override;
     bool init() override;
 
+    // A verdict as the host sends it; acted on by gameTestMethod on the next frame.
+    void verdictReceived(const engine::Value& value);
     void gameTestMethod(engine::Node* node, const engine::Value& value);
     void watchedVideo(bool granted);
     void menuCloseCallback(engine::MenuItem* item);
@@ -35,6 +37,8 @@ public:
 
 private:
     void requestVideo();
+    static bool isGrant(const engine::ValueMap& verdict);
+    bool verdictTaken_ = false;
     void close();  // pops this scene, once, and only while it is on top
     bool closed_ = false;
 };

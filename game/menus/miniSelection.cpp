@@ -8,6 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/common/Purse.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
 #include "game/common/NodeRow.h"
@@ -62,7 +63,7 @@ bool miniSelection::init() {
 
     coinBar = addSprite(this, kCoinBar);
     coinIcon = addSprite(this, kCoinIcon);
-    auto label = Label::create(std::to_string(keys::COINS.get()), kCoinFont, kCoinFontSize);
+    auto label = Label::create(std::to_string(Purse().winnings()), kCoinFont, kCoinFontSize);
     coinLabel = label.get();
     coinLabel->setPosition(kCoinLabelPos);
     coinLabel->setTextColor(Color3::black());

@@ -9,9 +9,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
-#include "game/common/Coins.h"
+#include "game/common/Purse.h"
 #include "game/common/SceneFlow.h"
-#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 
@@ -75,7 +74,7 @@ void MiniGameFrame::pay(int coins) {
     if (paid_ || leaving_) return;
     paid_ = true;
     // Nothing won, nothing written.
-    if (coins != 0) keys::COINS.set(addCoins(keys::COINS.get(), coins));
+    Purse().addWinnings(coins);
 }
 
 bool MiniGameFrame::beginLeaving(const LeaveStyle& how) {

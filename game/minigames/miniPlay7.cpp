@@ -263,7 +263,9 @@ void miniPlay7::eat(int food) {
     ++eatenCount;
     eatenLabel->setString(std::to_string(eatenCount));
     const double pause = respawnPause();
-    foods[currentFood]->runAction(sequence({
+    // On the scene: the food's lifetime ending meanwhile stops its sprites'
+    // actions, and must not stop a meal halfway (the fish would stay busy).
+    runAction(sequence({
         delay(kDigest),
         callFunc([this] { grow(); }),
         delay(pause),
@@ -293,6 +295,8 @@ void miniPlay7::grow() {
 void miniPlay7::endGame() {
     if (!frame.end()) return;
     busy = true;
+    // Paid now: a child who leaves during the tumble keeps the winnings.
+    frame.pay(eatenCount);
     for (Sprite* e : enemies) e->stopAllActions();
     player->stopAllActions();
     stopAllActions();
@@ -305,10 +309,7 @@ void miniPlay7::endGame() {
                                 scaleTo(kSwellTime, playerScale - kSpinScale)}));
 }
 
-void miniPlay7::results() {
-    frame.showPanel(scoreFor(eatenCount), eatenCount);
-    frame.pay(eatenCount);
-}
+void miniPlay7::results() { frame.showPanel(scoreFor(eatenCount), eatenCount); }
 
 void miniPlay7::MenuCloseCallback(MenuItem* sender) {
     frame.leave(sender == frame.homeButton ? kHomeLeave : kDoneLeave);

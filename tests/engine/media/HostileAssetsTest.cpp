@@ -1,4 +1,6 @@
-// Asset files made to hurt: pictures claiming billions of pixels, a list
+// Asset files made to hurt: pictures claiming billions of pixels or costing
+// their decoder far more work than their pixels (scans, chunks, surplus
+// data, a file far larger than its picture), a list
 // nested a hundred thousand deep, numbers no effect needs, a pipe or a folder
 // under an asset's name. Each gives one clear log line and the missing-asset
 // placeholder (an empty result, listed in the report), or a capped effect.
@@ -11,6 +13,7 @@
 
 #include "MediaFixture.h"
 #include "ParticleTestSupport.h"
+#include "PictureBytes.h"
 #include "engine/media/Font.h"
 #include "engine/media/ParticleConfig.h"
 #include "engine/scene/ParticleSystem.h"
@@ -23,15 +26,8 @@ using particles_test::Dict;
 
 namespace {
 
-std::string bigEndian32(uint32_t v) {
-    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-
-std::string pngChunk(const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
-    return bigEndian32(uint32_t(data.size())) + body + bigEndian32(uint32_t(crc));
-}
+using picture_bytes::bigEndian32;
+using picture_bytes::pngChunk;
 
 // A PNG whose header claims w x h, followed by `dataBytes` of compressed rows.
 std::string pngClaiming(uint32_t w, uint32_t h, size_t dataBytes) {
@@ -41,6 +37,67 @@ std::string pngClaiming(uint32_t w, uint32_t h, size_t dataBytes) {
     for (char& c : data) c = char(rng());
     return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", data) +
            pngChunk("IEND", "");
+}
+
+// A w x h PNG of one grey whose image data, after its rows, goes on with
+// `surplusMiB` MiB of zeros: one flushed piece of compressed zeros repeated,
+// so a file of about 1 KB a MiB.
+std::string pngWithSurplus(uint32_t w, uint32_t h, int surplusMiB) {
+    const std::string rows = [&] {
+        std::string r;
+        for (uint32_t y = 0; y < h; ++y) r += '\0' + std::string(w * 4, '\x40');
+        return r;
+    }();
+    const std::string zeros(1 << 20, '\0');
+    z_stream z{};
+    deflateInit(&z, 9);
+    auto flushed = [&z](const std::string& in) {
+        std::string out(in.size() / 64 + 4096, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z.avail_in = uInt(in.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FULL_FLUSH);  // byte aligned, nothing refers back past it
+        EXPECT_EQ(z.avail_in, 0u);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    std::string data = flushed(rows);
+    const std::string piece = flushed(zeros);
+    deflateEnd(&z);
+    uLong adler = adler32(0, reinterpret_cast<const Bytef*>(rows.data()), uInt(rows.size()));
+    const uLong adlerZeros = adler32(0, reinterpret_cast<const Bytef*>(zeros.data()), uInt(zeros.size()));
+    for (int i = 0; i < surplusMiB; ++i) {
+        data += piece;
+        adler = adler32_combine(adler, adlerZeros, z_off_t(zeros.size()));
+    }
+    data += std::string("\x01\x00\x00\xff\xff", 5) + bigEndian32(uint32_t(adler));  // the last, empty block
+    const std::string ihdr = bigEndian32(w) + bigEndian32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", data) +
+           pngChunk("IEND", "");
+}
+
+// A small valid PNG with `count` text chunks of `bytes` each after its header.
+std::string pngWithText(uint32_t side, int count, size_t bytes) {
+    const std::string png = pngWithSurplus(side, side, 0);
+    const size_t afterHeader = 8 + 25;
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += pngChunk("tEXt", "Comment" + std::string(1, '\0') + std::string(bytes, 'x'));
+    return png.substr(0, afterHeader) + text + png.substr(afterHeader);
+}
+
+// A 64 x 64 progressive JPEG whose last scan is followed by `extraScans`
+// empty ones (a scan header and no data), each costing the decoder a pass.
+std::string jpegWithEmptyScans(int extraScans) {
+    const std::string jpeg =
+        picture_bytes::encodeJpeg(64, 64, 3, true, std::vector<unsigned char>(64 * 64 * 3, 0x80));
+    const size_t lastScan = jpeg.rfind("\xFF\xDA");
+    const size_t headerBytes = 2 + (size_t(uint8_t(jpeg[lastScan + 2])) << 8 | uint8_t(jpeg[lastScan + 3]));
+    const std::string emptyScan = jpeg.substr(lastScan, headerBytes);
+    std::string scans;
+    for (int i = 0; i < extraScans; ++i) scans += emptyScan;
+    return jpeg.substr(0, jpeg.size() - 2) + scans + "\xFF\xD9";
 }
 
 // A JPEG whose frame header, after a comment, claims w x h.
@@ -116,6 +173,25 @@ TEST_F(HostileAssets, AreRefusedWithOneLineAndAPlaceholder) {
          "60000 x 50000 pixels is over the limit", "h_huge.jpg"},
         {"a picture of no known format", "h_what.png", Load::Image, bytes("GIF89a" + std::string(100, '\x01')),
          "not a PNG, JPEG or BMP file", "h_what.png"},
+        {"a progressive JPEG with 200 empty scans", "h_scans.jpg", Load::Image, bytes(jpegWithEmptyScans(200)),
+         "cannot use image h_scans.jpg: JPEG: more than 64 scans", "h_scans.jpg"},
+        {"a PNG with 100 text chunks", "h_texts.png", Load::Image, bytes(pngWithText(8, 100, 100)),
+         "cannot use image h_texts.png: PNG: more than 64 chunks beside the image data", "h_texts.png"},
+        {"a PNG with a 2 MiB text chunk", "h_text.png", Load::Image, bytes(pngWithText(1024, 1, 2 << 20)),
+         "cannot use image h_text.png: PNG: a tEXt chunk of 2097160 bytes is over the limit of 1048576",
+         "h_text.png"},
+        {"a PNG whose image data goes on for 1 GiB", "h_surplus.png", Load::Image,
+         bytes(pngWithSurplus(64, 64, 1024)), "is over the limit of 299008 for 64 x 64 pixels", "h_surplus.png"},
+        {"a PNG of the file size its pixels allow whose image data goes on for 512 MiB", "h_surplus2.png",
+         Load::Image, bytes(pngWithSurplus(256, 256, 512)),
+         "cannot use image h_surplus2.png: PNG: the image data goes on past the picture", "h_surplus2.png"},
+        {"a small PNG followed by a 100 MB hole", "h_hole.png", Load::Image,
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << pngWithSurplus(8, 8, 0);
+             std::filesystem::resize_file(p, 100 << 20);  // sparse: nothing written
+         },
+         "cannot use image h_hole.png: a file of 104857600 bytes is over the limit of 262720 for 8 x 8 pixels",
+         "h_hole.png"},
         {"an embedded PNG claiming 20000 x 20000", "p_hugetex.plist", Load::Particles,
          list(withTexture(pngClaiming(20000, 20000, 4096)), false),
          "embedded texture cannot be used: 20000 x 20000 pixels is over the limit", "p_hugetex.plist#dot.png"},

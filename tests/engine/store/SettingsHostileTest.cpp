@@ -190,10 +190,16 @@ TEST_F(SettingsTest, AValueTooLargeReadsAsAbsent) {
     EXPECT_EQ(s().getInt("a"), 1);
     EXPECT_EQ(s().getInt("fan1"), 30);
     EXPECT_EQ(s().getInt("zz"), 2);
+    // A change made on the values on disk sees it absent too, unread.
+    EXPECT_TRUE(s().update([](Settings::Transaction& t) {
+        EXPECT_EQ(t.getString("rewardVideo", "absent"), "absent");
+        t.setInt("fan1", t.getInt("fan1") + 1);
+    }));
     EXPECT_TRUE(s().setInt("coin", 5));
     s().close();
     ASSERT_TRUE(s().open(path));
     EXPECT_EQ(s().getInt("coin"), 5);
+    EXPECT_EQ(s().getInt("fan1"), 31);
     EXPECT_FALSE(s().has("rewardVideo"));
 }
 

@@ -42,20 +42,32 @@ inline int linesContaining(const engine::LogCapture& log, const std::string& par
     return n;
 }
 
-class SettingsTest : public ::testing::Test {
+// A scratch folder for a store file, removed with everything in it.
+class ScratchStore : public ::testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/settings-test-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         path = dir + "/settings.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::string dir, path;
+};
+
+class SettingsTest : public ScratchStore {
+protected:
+    void SetUp() override {
+        ScratchStore::SetUp();
         s().open(path);
     }
     void TearDown() override {
         s().close();
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
+        ScratchStore::TearDown();
     }
     static engine::Settings& s() { return engine::Settings::instance(); }
     void reopen() {
@@ -69,8 +81,6 @@ protected:
             n += e.path().filename().string().find(".corrupt-") != std::string::npos;
         return n;
     }
-
-    std::string dir, path;
 };
 
 }  // namespace store_test

@@ -460,6 +460,20 @@ TEST_F(Play1Food, PlacedFoodFliesToItsTargetAndPays) {
     EXPECT_TRUE(play->sparkle->isActive());
 }
 
+// The back key while a placed food still flies: its coins are added as the
+// activity leaves, once.
+TEST_F(Play1Food, BackWhilePlacedFoodFliesKeepsItsCoinsOnce) {
+    dragTool(kFood[3], {kTargets[3]});
+    ASSERT_TRUE(play->foodDone[3]);
+    frames(30);
+    EXPECT_EQ(storedCoins(), 70);
+    back();
+    EXPECT_EQ(storedCoins(), 90);
+    advance(3.0);
+    EXPECT_EQ(runningClass(), "Home");
+    EXPECT_EQ(storedCoins(), 90);
+}
+
 TEST_F(Play1Food, FullPlateClosesTheCloseUpAndShowsTheArrow) {
     for (int i = 0; i < 4; ++i) dragFood(i, kTargets[i]);
     advance(1.5);  // their bursts are over

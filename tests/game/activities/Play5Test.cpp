@@ -446,6 +446,25 @@ TEST_F(Play5Test, EachDryDropPaysAndTheArrowWaitsForTheSecond) {
     EXPECT_EQ(play->towel->position(), Point(2048, 420));
 }
 
+// The back key before a finished step's tool has gone (and with it the
+// step's pay): its coins are added as the activity leaves, once, also when
+// the pay would have come while the scene fades out.
+TEST_F(Play5Test, BackBeforeAFinishedStepHasPaidKeepsItsCoinsOnce) {
+    for (double wait : {0.0, 1.0, 1.9}) {
+        SCOPED_TRACE(wait);
+        settings().setInt("coin", 5);
+        restart();
+        work(Play5::Shower1);
+        advance(wait);
+        EXPECT_EQ(storedCoins(), 5) << "not paid yet";
+        back();
+        EXPECT_EQ(storedCoins(), 15);
+        advance(8.0);
+        EXPECT_EQ(runningClass(), "Home");
+        EXPECT_EQ(storedCoins(), 15);
+    }
+}
+
 TEST_F(Play5Test, BackKeyWhileABottlePoursGoesHomeKeepingEarnedCoins) {
     playUpTo(Play5::Shampoo);
     work(Play5::Shampoo);
@@ -453,7 +472,7 @@ TEST_F(Play5Test, BackKeyWhileABottlePoursGoesHomeKeepingEarnedCoins) {
     back();
     EXPECT_EQ(runningClass(), "Home");
     advance(8.0);  // the pour's own ending never comes
-    EXPECT_EQ(storedCoins(), 10);
+    EXPECT_EQ(storedCoins(), 20) << "the bottle was dropped on the hair: the step is done and paid as it leaves";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/bridge/Bridge.h"
+#include "game/menus/Win_Coins.h"
 #include "support/NodeTable.h"
 
 using engine::Node;
@@ -239,6 +240,23 @@ TEST_F(Play6Test, PlayedThroughItPaysEightyAndEndsOnTheArrow) {
     EXPECT_TRUE(frame().completePopup->isVisible());
     EXPECT_EQ(frame().completePopup->position(), Point(548, 320));
     EXPECT_EQ(storedCoins(), 95);
+}
+
+// The back key while a placed item settles: the item's coins are added as
+// the activity leaves, once.
+TEST_F(Play6Test, BackWhileAnItemSettlesKeepsItsCoinsOnce) {
+    settings().setInt("coin", 15);
+    play = start();
+    openApron();
+    drag({kItemHome[0], kOutline[0]});
+    ASSERT_TRUE(play->itemPlaced[0]);
+    frames(30);
+    EXPECT_EQ(storedCoins(), 15);
+    back();
+    EXPECT_EQ(storedCoins(), 35);
+    advance(3.0);
+    EXPECT_EQ(runningClass(), "Home");
+    EXPECT_EQ(storedCoins(), 35);
 }
 
 TEST_F(Play6Test, PocketItemsTakeNoTouchUntilTheApronIsOpen) {
@@ -534,6 +552,34 @@ TEST_F(Play6Catalogue, AWatchedVideoPaysTwentyAndLandsWithTheWinnings) {
     EXPECT_TRUE(store().storePopup->isVisible());
     closeStore();
     EXPECT_FALSE(frame().touchLocked);
+}
+
+// A granted verdict that has arrived counts even when the child closes the
+// video scene in that very frame, before the scene acts on it: the activity
+// pays the twenty coins as usual, once.
+TEST_F(Play6Catalogue, AGrantClosedInTheFrameItArrivesIsStillPaid) {
+    for (const bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "close button");
+        settings().setInt("coin", 99);
+        settings().setInt("reward", 0);
+        director().reset();
+        play = startCatalogue(99);
+        tryToBuy(0, 2);
+        advance(kStorePopupIn);
+        watchVideo();
+        advance(Win_Coins::kOfferDelay + 0.1);  // the host kept silent so far: close is offered
+        auto* video = dynamic_cast<Win_Coins*>(layer());
+        ASSERT_NE(video, nullptr);
+        videoGranted();
+        if (byBackKey) back();
+        else tap(video->closeItem->position().x, video->closeItem->position().y);
+        frames(1);
+        ASSERT_EQ(runningClass(), "Play6");
+        advance(1.0);
+        EXPECT_EQ(storedCoins(), 119);
+        EXPECT_EQ(stored("reward"), 0);
+        EXPECT_EQ(coinText(), "119");
+    }
 }
 
 TEST_F(Play6Catalogue, OnceTheArrowIsTappedTheCatalogueIsDoneWith) {

@@ -216,8 +216,8 @@ TEST_F(MiniPlay7Test, AMealShrinksThenGrowsTheFish) {
 }
 
 // Touching another fish ends the game on that very frame; the clock stops
-// there. The results follow 2.2 s later and are paid once, also when the
-// minute runs out afterwards.
+// there and the winnings are paid. The results follow 2.2 s later; nothing is
+// paid again, also when the minute runs out afterwards.
 TEST_F(MiniPlay7Test, TouchingAnotherFishEndsTheGameAtOnceAndOnce) {
     settings().setInt("COINS", 10);
     miniPlay7* g = startParked();
@@ -230,9 +230,10 @@ TEST_F(MiniPlay7Test, TouchingAnotherFishEndsTheGameAtOnceAndOnce) {
     EXPECT_NE(clock, "0");
     std::vector<Point> enemiesAt;
     for (Sprite* e : g->enemies) enemiesAt.push_back(e->position());
+    EXPECT_EQ(coins(), 11);
     advance(2.1);
     EXPECT_FALSE(g->frame.finish.shown());
-    EXPECT_EQ(coins(), 10);
+    EXPECT_EQ(coins(), 11);
     advance(0.1);
     EXPECT_TRUE(g->frame.finish.shown());
     EXPECT_EQ(coins(), 11);
@@ -291,6 +292,47 @@ TEST_F(MiniPlay7Test, AMealInTheLastTenthOfASecondIsTheLastThingCaught) {
     EXPECT_TRUE(staged) << "no seed gave a meal in the last frames";
 }
 
+// A meal in the last tenth of a second of the food's lifetime: the food's
+// end must not stop the meal halfway, so the fish grows, takes the next food
+// and every meal pays.
+TEST_F(MiniPlay7Test, AFoodEatenAsItsLifetimeEndsStillDigests) {
+    constexpr int kShown = 120, kGone = kShown + 14 * 60;
+    bool staged = false;
+    for (long seed = 1; seed <= 20 && !staged; ++seed) {
+        director().reset();
+        engine::seedRandom(seed);
+        miniPlay7* g = startParked();
+        frames(kShown + 1 - int(director().frame()));
+        // The lifetime counts on the first food's sprite: that food is the one.
+        if (g->currentFood != 0 || !g->foods[0]->isVisible()) continue;
+        staged = true;
+        // The other fish out of the way, so nothing but the meal happens.
+        for (Sprite* e : g->enemies) {
+            e->stopAllActions();
+            e->setPosition(-3000, -3000);
+        }
+        frames(kGone - 4 - int(director().frame()));
+        ASSERT_TRUE(g->foods[0]->isVisible());
+        g->player->stopAllActions();
+        g->player->setPosition(g->foods[0]->position());
+        frames(1);
+        ASSERT_EQ(g->eatenCount, 1);
+        advance(0.5);
+        EXPECT_FALSE(g->busy) << "seed " << seed;
+        EXPECT_FLOAT_EQ(g->playerScale, 0.75f);
+        Sprite* next = nullptr;
+        for (int f = 0; f < 8 * 60 && !next; ++f, frames(1)) next = visibleFood(g);
+        ASSERT_NE(next, nullptr);
+        advance(0.4);  // grown in
+        g->player->setPosition(next->position());
+        frames(1);
+        EXPECT_EQ(g->eatenCount, 2);
+        advance(59.0 + 2.2 - director().time() + 0.01);
+        EXPECT_EQ(coins(), 2);
+    }
+    EXPECT_TRUE(staged) << "no seed showed the first food first";
+}
+
 // Four meals, then the clock: score 6 counted up one every 0.2 s, four coins.
 TEST_F(MiniPlay7Test, AGamePlayedToTheEndPaysAFoodACoin) {
     settings().setInt("COINS", 2);
@@ -335,8 +377,9 @@ TEST_F(MiniPlay7Test, AGameWithoutAMealEndsWithNothingToCount) {
     EXPECT_EQ(coins(), -1);
 }
 
-// Home while the fish sinks: the scene stops at once and nothing is paid.
-TEST_F(MiniPlay7Test, HomeDuringTheEndPaysNothing) {
+// Home while the fish sinks: the scene stops at once, and the winnings,
+// paid when the game ended, are kept.
+TEST_F(MiniPlay7Test, HomeDuringTheEndKeepsTheWinnings) {
     miniPlay7* g = startParked();
     ASSERT_TRUE(eatOne(g));
     ASSERT_TRUE(collide(g));
@@ -350,7 +393,7 @@ TEST_F(MiniPlay7Test, HomeDuringTheEndPaysNothing) {
     EXPECT_EQ(g->player->position(), sinking);  // stopped while the fade runs
     advance(2.0);
     EXPECT_EQ(runningClass(), "miniSelection");
-    EXPECT_EQ(coins(), -1);
+    EXPECT_EQ(coins(), 1);
 }
 
 }  // namespace
