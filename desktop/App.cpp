@@ -11,6 +11,7 @@
 
 #include "desktop/FrameStats.h"
 #include "desktop/GameWindow.h"
+#include "desktop/HostStandIn.h"
 #include "desktop/LoggingAudio.h"
 #include "desktop/SceneDump.h"
 #include "desktop/SceneImageRecorder.h"
@@ -76,7 +77,8 @@ struct FrameCounters {
 };
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) {}
+App::App(Options options, std::unique_ptr<FrameHost> host)
+    : options_(std::move(options)), host_(std::move(host)) {}
 
 App::~App() { tearDown(); }
 
@@ -120,8 +122,9 @@ std::string App::setUp() {
     // script's answers when commands come from standard input.
     std::ostream* echo = nullptr;
     if (windowed()) echo = options_.script == "-" ? &std::cerr : &std::cout;
-    host_ = std::make_unique<HostStandIn>(options_.video, hostLog_.isOpen() ? &hostLog_.stream() : nullptr,
-                                          echo);
+    if (!host_)
+        host_ = std::make_unique<HostStandIn>(options_.video, hostLog_.isOpen() ? &hostLog_.stream() : nullptr,
+                                              echo);
     setHost(host_.get());
     setProcessExitHandler([this](int status) {
         exitRequested_ = true;
@@ -195,8 +198,20 @@ void App::tearDown() {
     SDL_Quit();
 }
 
+std::string App::start() {
+    if (std::string e = setUp(); !e.empty()) return e;
+    if (source_) {
+        std::string name = options_.autoplay ? "autoplay"
+                           : options_.script == "-" ? "<stdin>" : options_.script;
+        runner_ = std::make_unique<ScriptRunner>(*source_, *this, std::cout, name);
+    }
+    loopLast_ = SDL_GetPerformanceCounter();
+    loopOwed_ = kStep;
+    return "";
+}
+
 int App::run() {
-    if (std::string e = setUp(); !e.empty()) {
+    if (std::string e = start(); !e.empty()) {
         std::cerr << "game: " << e << '\n';
         return 2;
     }
@@ -206,17 +221,21 @@ int App::run() {
         tearDown();
         return status;
     }
-    std::unique_ptr<ScriptRunner> runner;
-    if (source_) {
-        std::string name = options_.autoplay ? "autoplay"
-                           : options_.script == "-" ? "<stdin>" : options_.script;
-        runner = std::make_unique<ScriptRunner>(*source_, *this, std::cout, name);
-    }
     std::unique_ptr<RouteImages> route;
     if (recording) route_ = (route = std::make_unique<RouteImages>()).get();
-    int status = options_.headless || recording ? runHeadless(runner.get()) : runWindow(runner.get());
-    if (runner && runner->state() == ScriptRunner::State::Failed) {
-        std::cerr << "game: " << runner->error() << '\n';
+    int status = 0;
+    if (options_.headless || recording) {
+        status = runHeadless(runner_.get());
+    } else {
+        while (windowFrame()) {
+            double left = frameTimeLeft();
+            SDL_Delay(left > 0.001 ? Uint32(left * 1000.0) : 0);
+        }
+        for (const std::string& line : stats_.report()) std::cerr << "game: " << line << '\n';
+        status = gameEnded() ? exitStatus_ : 0;
+    }
+    if (runner_ && runner_->state() == ScriptRunner::State::Failed) {
+        std::cerr << "game: " << runner_->error() << '\n';
         status = 2;
     }
     if (route) {
@@ -231,6 +250,17 @@ int App::run() {
     tearDown();
     // A log that lost lines is not a run that went well.
     if (status == 0 && (hostLog_.failed() || audioLog_.failed())) status = 2;
+    return status;
+}
+
+int App::finish() {
+    for (const std::string& line : stats_.report()) std::cerr << "game: " << line << '\n';
+    int status = gameEnded() ? exitStatus_ : 0;
+    if (runner_ && runner_->state() == ScriptRunner::State::Failed) {
+        std::cerr << "game: " << runner_->error() << '\n';
+        status = 2;
+    }
+    tearDown();
     return status;
 }
 
@@ -258,53 +288,59 @@ int App::runHeadless(ScriptRunner* runner) {
     return gameEnded() ? exitStatus_ : 0;
 }
 
-int App::runWindow(ScriptRunner* runner) {
-    const double freq = double(SDL_GetPerformanceFrequency());
-    auto seconds = [freq](Uint64 from, Uint64 to) { return double(to - from) / freq; };
+namespace {
+double performanceSeconds(uint64_t from, uint64_t to) {
+    return double(to - from) / double(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+bool App::windowFrame(int fixedSteps) {
+    auto seconds = performanceSeconds;
+    ScriptRunner* runner = runner_.get();
     // At most this much game time is caught up per frame after a stall.
     constexpr double kMaxCatchUp = 5 * kStep;
     // Uploads ahead start only while this much of the frame is left (one
     // upload of a full-screen picture can take a few milliseconds), and for
     // at most so long a frame.
     constexpr double kUploadMargin = 0.006, kMaxUploadAhead = 0.004;
-    Uint64 last = SDL_GetPerformanceCounter();
-    double acc = kStep;
-    FrameStats stats;
-    for (;;) {
-        Uint64 start = SDL_GetPerformanceCounter();
-        const FrameCounters before = FrameCounters::now(*window_);
-        if (!window_->handleEvents(*this)) break;
-        acc = std::min(acc + seconds(last, start), kMaxCatchUp);
-        last = start;
-        int steps = 0;
-        Uint64 stepsStart = SDL_GetPerformanceCounter();
-        while (acc >= kStep && !gameEnded()) {
-            if (runner && runner->beforeFrame(false) != ScriptRunner::State::Running) break;
-            stepFrame();
-            window_->frameDone();
-            acc -= kStep;
-            ++steps;
-        }
-        Uint64 stepsEnd = SDL_GetPerformanceCounter();
-        if (gameEnded() || (runner && runner->state() != ScriptRunner::State::Running)) break;
-        if (steps > 0 && !background_) {
-            window_->draw();
-            // The frame's spare time goes to what comes next: pictures the
-            // worker has decoded enter the cache and get their textures, so
-            // the frame that first draws them uploads nothing. Counted in
-            // the frame's work.
-            engine::ImageCache::instance().adoptDecodedAhead();
-            const double spare = kStep - kUploadMargin - seconds(start, SDL_GetPerformanceCounter());
-            if (spare > 0) window_->uploadAhead(std::min(spare, kMaxUploadAhead));
-            Uint64 end = SDL_GetPerformanceCounter();
-            stats.add({seconds(start, end), seconds(stepsStart, stepsEnd), seconds(stepsEnd, end),
-                       director().time(), FrameCounters::between(before, FrameCounters::now(*window_))});
-        }
-        double left = kStep - acc - seconds(last, SDL_GetPerformanceCounter());
-        SDL_Delay(left > 0.001 ? Uint32(left * 1000.0) : 0);
+    Uint64 start = SDL_GetPerformanceCounter();
+    const FrameCounters before = FrameCounters::now(*window_);
+    if (!window_->handleEvents(*this)) return false;
+    if (fixedSteps > 0) loopOwed_ = fixedSteps * kStep;
+    else loopOwed_ = std::min(loopOwed_ + seconds(loopLast_, start), kMaxCatchUp);
+    loopLast_ = start;
+    int steps = 0;
+    Uint64 stepsStart = SDL_GetPerformanceCounter();
+    // Half a step of slack: a sum of fixed steps must not fall short by rounding.
+    const double due = fixedSteps > 0 ? kStep / 2 : kStep;
+    while (loopOwed_ >= due && !gameEnded()) {
+        if (runner && runner->beforeFrame(false) != ScriptRunner::State::Running) break;
+        stepFrame();
+        window_->frameDone();
+        loopOwed_ -= kStep;
+        ++steps;
     }
-    for (const std::string& line : stats.report()) std::cerr << "game: " << line << '\n';
-    return gameEnded() ? exitStatus_ : 0;
+    Uint64 stepsEnd = SDL_GetPerformanceCounter();
+    if (gameEnded() || (runner && runner->state() != ScriptRunner::State::Running)) return false;
+    if (steps > 0 && !background_) {
+        window_->draw();
+        // The frame's spare time goes to what comes next: pictures the
+        // worker has decoded enter the cache and get their textures, so
+        // the frame that first draws them uploads nothing. Counted in
+        // the frame's work.
+        engine::ImageCache::instance().adoptDecodedAhead();
+        const double spare = kStep - kUploadMargin - seconds(start, SDL_GetPerformanceCounter());
+        if (spare > 0) window_->uploadAhead(std::min(spare, kMaxUploadAhead));
+        Uint64 end = SDL_GetPerformanceCounter();
+        stats_.add({seconds(start, end), seconds(stepsStart, stepsEnd), seconds(stepsEnd, end),
+                    director().time(), FrameCounters::between(before, FrameCounters::now(*window_))});
+    }
+    return true;
+}
+
+double App::frameTimeLeft() const {
+    double left = kStep - loopOwed_ - performanceSeconds(loopLast_, SDL_GetPerformanceCounter());
+    return left > 0 ? left : 0;
 }
 
 bool App::gameEnded() const { return exitRequested_ || director().hasEnded(); }

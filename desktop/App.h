@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "desktop/HostStandIn.h"
+#include "desktop/FrameHost.h"
+#include "desktop/FrameStats.h"
 #include "desktop/LogFile.h"
 #include "desktop/Options.h"
 #include "desktop/ScriptRunner.h"
@@ -23,11 +24,25 @@ class App : public ScriptTarget {
 public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    explicit App(Options options);
+    // `host`: the far end of the bridge; null for the desktop's stand-in.
+    explicit App(Options options, std::unique_ptr<FrameHost> host = nullptr);
     ~App() override;
     // Runs until the script ends, the window closes or the game ends itself;
     // returns the exit status.
     int run();
+
+    // The window loop one frame at a time, for a platform that owns the loop
+    // (the browser's animation frames): start() sets up and launches the game
+    // ("" or the error, exit status 2); windowFrame() handles the window's
+    // events, steps the game and draws, and is false once the program should
+    // end; finish() reports and tears down, returning the exit status.
+    // `fixedSteps` 0 steps as much game time as real time has passed; N > 0
+    // steps exactly N frames of game time, faster or slower than real time.
+    std::string start();
+    bool windowFrame(int fixedSteps = 0);
+    // Seconds until the next frame is due (0 when late).
+    double frameTimeLeft() const;
+    int finish();
 
     // Script commands.
     void touchDown(engine::Point p) override;
@@ -48,12 +63,11 @@ public:
     bool gameEnded() const;
     int gameExitStatus() const { return exitStatus_; }
     bool inBackground() const override { return background_; }
-    HostStandIn& hostStandIn() { return *host_; }
+    FrameHost& frameHost() { return *host_; }
 
 private:
     std::string setUp();  // error text or ""
     int runHeadless(ScriptRunner* runner);
-    int runWindow(ScriptRunner* runner);
     // --record-scene-images: the first frames, with the route's later pictures
     // when the autoplay was played (`route`).
     int recordTable(const RouteImages* route);
@@ -62,7 +76,13 @@ private:
 
     Options options_;
     LogFile hostLog_, audioLog_;
-    std::unique_ptr<HostStandIn> host_;
+    std::unique_ptr<FrameHost> host_;
+    std::unique_ptr<ScriptRunner> runner_;
+    // The window loop: the counter at the last frame's start, the game time
+    // owed, the frame statistics.
+    uint64_t loopLast_ = 0;
+    double loopOwed_ = 0;
+    FrameStats stats_;
     std::unique_ptr<CommandSource> source_;
     std::unique_ptr<engine::Renderer> offscreen_;  // headless shots, made on first use
     std::unique_ptr<GameWindow> window_;

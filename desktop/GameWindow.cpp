@@ -57,7 +57,7 @@ void GameWindow::attach(App& app) {
     int w = kWidth, h = kHeight;
     SDL_GetWindowSize(win(window_), &w, &h);
     director().setFrameSize({float(w), float(h)});
-    app.hostStandIn().setAdvertHandler([this](int slot, const std::string&) { showAdvert(slot); });
+    app.frameHost().setAdvertHandler([this](int slot, const std::string&) { showAdvert(slot); });
 }
 
 // No touch or key reaches the game in the background: the event is dropped
@@ -92,41 +92,32 @@ bool GameWindow::handleEvents(App& app) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
+            // Touches come as finger events; the mouse events SDL makes of them are skipped.
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (advertShown()) {
-                // Any click closes the advert; the game does not see that press.
-                closeAdvert();
-                swallowTouch_ = true;
-                break;
-            }
-            if (dropInBackground(app, "mouse press")) {
-                swallowTouch_ = true;  // and its release
-                break;
-            }
-            mouseDown_ = true;
-            app.touchDown(design(e.button.x, e.button.y));
+            press(app, design(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (!mouseDown_) break;
-            if (dropInBackground(app, "mouse move")) {
-                // The press began before the app left and was cancelled then;
-                // the rest of it is dropped without further lines.
-                mouseDown_ = false;
-                swallowTouch_ = true;
-                break;
-            }
-            app.touchMove(design(e.motion.x, e.motion.y));
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            move(app, design(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            if (swallowTouch_) {
-                swallowTouch_ = false;
-                break;
-            }
-            if (mouseDown_) {
-                mouseDown_ = false;
-                if (!dropInBackground(app, "mouse release")) app.touchUp(design(e.button.x, e.button.y));
-            }
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            release(app, design(e.button.x, e.button.y));
+            break;
+        // One finger plays, as the game takes single touches: others are ignored until it lifts.
+        case SDL_FINGERDOWN:
+            if (finger_) break;
+            finger_ = true;
+            fingerId_ = e.tfinger.fingerId;
+            press(app, fingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (finger_ && e.tfinger.fingerId == fingerId_) move(app, fingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (!finger_ || e.tfinger.fingerId != fingerId_) break;
+            finger_ = false;
+            release(app, fingerPoint(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_KEYDOWN:
             if (!isBackKey(e.key.keysym.sym) || e.key.repeat || backDown_) break;
@@ -154,6 +145,51 @@ bool GameWindow::handleEvents(App& app) {
         }
     }
     return true;
+}
+
+engine::Point GameWindow::fingerPoint(float x, float y) const {
+    // Finger positions are fractions of the window.
+    int w = kWidth, h = kHeight;
+    SDL_GetWindowSize(win(window_), &w, &h);
+    return director().windowToDesign({x * float(w), y * float(h)});
+}
+
+void GameWindow::press(App& app, engine::Point p) {
+    if (advertShown()) {
+        // Any press closes the advert; the game does not see it.
+        closeAdvert();
+        swallowTouch_ = true;
+        return;
+    }
+    if (dropInBackground(app, "mouse press")) {
+        swallowTouch_ = true;  // and its release
+        return;
+    }
+    mouseDown_ = true;
+    app.touchDown(p);
+}
+
+void GameWindow::move(App& app, engine::Point p) {
+    if (!mouseDown_) return;
+    if (dropInBackground(app, "mouse move")) {
+        // The press began before the app left and was cancelled then; the
+        // rest of it is dropped without further lines.
+        mouseDown_ = false;
+        swallowTouch_ = true;
+        return;
+    }
+    app.touchMove(p);
+}
+
+void GameWindow::release(App& app, engine::Point p) {
+    if (swallowTouch_) {
+        swallowTouch_ = false;
+        return;
+    }
+    if (mouseDown_) {
+        mouseDown_ = false;
+        if (!dropInBackground(app, "mouse release")) app.touchUp(p);
+    }
 }
 
 void GameWindow::showAdvert(int slot) {

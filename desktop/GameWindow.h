@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Geometry.h"
+
 namespace engine { class Renderer; }
 
 namespace desktop {
@@ -39,6 +41,11 @@ public:
 
 private:
     static bool dropInBackground(const App& app, const char* what);
+    // The finger's three phases, from the mouse or a touch screen, in design points.
+    void press(App& app, engine::Point p);
+    void move(App& app, engine::Point p);
+    void release(App& app, engine::Point p);
+    engine::Point fingerPoint(float x, float y) const;
     void drawAdvert();
     void closeAdvert();
 
@@ -50,6 +57,8 @@ private:
     int advertFrames_ = 0;
     bool swallowTouch_ = false;  // the press that closed an advert
     bool mouseDown_ = false;
+    bool finger_ = false;  // a finger of the touch screen is down: the one that plays
+    int64_t fingerId_ = 0;
     bool backDown_ = false;
     bool swallowBack_ = false;   // the key press that closed an advert
 };

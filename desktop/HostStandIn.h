@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "desktop/FrameHost.h"
 #include "desktop/Options.h"
-#include "game/bridge/Host.h"
 
 namespace desktop {
 
-class HostStandIn : public Host {
+class HostStandIn : public FrameHost {
 public:
     static constexpr int kAnswerDelayFrames = 120;  // 2.0 s at 60 frames per second
 
@@ -26,19 +26,15 @@ public:
     void sendEvent(const std::string& category, const std::string& action,
                    const std::string& label) override;
 
-    // The loop calls beginFrame(n) before running frame n (game time n/60 s)
-    // and endFrame() after it; endFrame delivers the answers that have come
-    // due through the native receiver.
-    void beginFrame(uint64_t frame) { frame_ = frame; }
-    void endFrame();
-    // Called with the advert slot (1..3) a "cacheSlotN" or "showSlotN" asks for.
-    void setAdvertHandler(std::function<void(int slot, const std::string& name)> fn) {
+    void beginFrame(uint64_t frame) override { frame_ = frame; }
+    // Delivers the answers that have come due through the native receiver.
+    void endFrame() override;
+    void setAdvertHandler(std::function<void(int slot, const std::string& name)> fn) override {
         advert_ = std::move(fn);
     }
 
     const std::vector<std::string>& received() const { return received_; }
-    // Drops the messages kept so far (a long run would hold them all).
-    void forgetReceived() { received_.clear(); }
+    void forgetReceived() override { received_.clear(); }
     size_t pendingAnswers() const { return pending_.size(); }
     // The verdict text the host gives for a mode (empty for silent).
     static std::string verdict(VideoMode mode);

@@ -1,6 +1,9 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#ifdef __GLIBC__  // defined by the headers above
+#include <malloc.h>
+#endif
 
 #include "desktop/App.h"
 #include "desktop/Options.h"
@@ -16,6 +19,13 @@ std::string exePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures are large blocks freed when their scene goes. A fixed mmap
+    // threshold gives each back to the system when freed; glibc's default
+    // raises the threshold after the first such free and keeps later ones on
+    // the heap, where they stay resident.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::OptionsResult parsed = desktop::parseOptions(args);
     if (!parsed.ok()) {

@@ -1,5 +1,7 @@
 #pragma once
-// Points, sizes, rectangles and 2-D affine transforms in design points.
+// Points, sizes, rectangles and 2-D affine transforms in design points. Their
+// constructors are constexpr, so constants of them at namespace scope are
+// initialised before any code runs, whatever the order of the files.
 #include <cmath>
 
 namespace engine {
@@ -7,7 +9,7 @@ namespace engine {
 struct Point {
     float x = 0, y = 0;
     Point() = default;
-    Point(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Point(float x_, float y_) : x(x_), y(y_) {}
     Point operator+(Point o) const { return {x + o.x, y + o.y}; }
     Point operator-(Point o) const { return {x - o.x, y - o.y}; }
     Point operator*(float k) const { return {x * k, y * k}; }
@@ -20,7 +22,7 @@ struct Point {
 struct Size {
     float width = 0, height = 0;
     Size() = default;
-    Size(float w, float h) : width(w), height(h) {}
+    constexpr Size(float w, float h) : width(w), height(h) {}
     bool operator==(const Size& o) const { return width == o.width && height == o.height; }
 };
 
@@ -28,7 +30,7 @@ struct Rect {
     Point origin;
     Size size;
     Rect() = default;
-    Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
     float minX() const { return origin.x; }
     float minY() const { return origin.y; }
     float maxX() const { return origin.x + size.width; }

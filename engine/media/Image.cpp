@@ -107,8 +107,85 @@ void ImageCache::prefetch(const std::string& file) {
     std::string path = assetPath(file);
     if (cache_.count(path)) return;
     if (!prefetch_) prefetch_ = std::make_unique<ImagePrefetch>();
-    prefetchedNames_.emplace(path, file);
+    prefetchedNames_.emplace(path, Ahead{file, false});
     prefetch_->request(path);
+}
+
+std::shared_ptr<const void> ImageCache::hold(const std::vector<std::string>& files, bool ahead) {
+    auto h = std::make_shared<Hold>();
+    for (const auto& f : files) {
+        if (f.empty()) continue;
+        std::string path = assetPath(f);
+        heldPaths_.insert(path);
+        if (ahead && !cache_.count(path)) {
+            prefetch(f);
+            prefetchedNames_[path].held = true;
+        }
+        h->paths.push_back(std::move(path));
+    }
+    holds_.push_back(h);
+    return h;
+}
+
+void ImageCache::refreshHeld() {
+    heldPaths_.clear();
+    holds_.erase(std::remove_if(holds_.begin(), holds_.end(),
+                                [&](const std::weak_ptr<const Hold>& w) {
+                                    auto h = w.lock();
+                                    if (h) heldPaths_.insert(h->paths.begin(), h->paths.end());
+                                    return !h;
+                                }),
+                 holds_.end());
+}
+
+bool ImageCache::held(const std::string& key) const { return heldPaths_.count(key) > 0; }
+
+void ImageCache::forget(const std::string& key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return;
+    if (it->second.image) pixels_ -= int64_t(it->second.image->width) * it->second.image->height;
+    cache_.erase(it);
+}
+
+void ImageCache::trim() {
+    refreshHeld();
+    ++clock_;
+    // Pictures drawn by a node (referenced outside the cache) or held are
+    // needed now; the rest are idle, kept newest first within the budget.
+    std::vector<std::pair<uint64_t, std::string>> idle;
+    for (auto& [key, e] : cache_) {
+        if (!e.image) continue;  // a remembered failure: reported once per process
+        if (e.image.use_count() > 1 || held(key)) e.used = clock_;
+        else idle.emplace_back(e.used, key);
+    }
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int64_t kept = 0;
+    for (const auto& [used, key] : idle) {
+        const int64_t b = cache_[key].image->bytes();
+        if (kept + b <= idleBudget_) kept += b;
+        else forget(key);
+    }
+    // Decodes ahead that no hold wants any more: nothing will ask for them soon.
+    for (auto it = prefetchedNames_.begin(); it != prefetchedNames_.end();) {
+        if (it->second.held && !held(it->first) && prefetch_ && prefetch_->discard(it->first))
+            it = prefetchedNames_.erase(it);
+        else
+            ++it;
+    }
+}
+
+int64_t ImageCache::bytes() const {
+    int64_t n = 0;
+    for (const auto& [key, e] : cache_)
+        if (e.image) n += e.image->bytes();
+    return n;
+}
+
+int64_t ImageCache::idleBytes() const {
+    int64_t n = 0;
+    for (const auto& [key, e] : cache_)
+        if (e.image && e.image.use_count() == 1 && !held(key)) n += e.image->bytes();
+    return n;
 }
 
 int ImageCache::adoptDecodedAhead() {
@@ -122,7 +199,7 @@ int ImageCache::adoptDecodedAhead() {
         }
         ++decodes_;
         ++where_.ahead;
-        adopted_.push_back(keep(path, name->second, d.surface));
+        adopted_.push_back(keep(path, name->second.file, d.surface));
         prefetchedNames_.erase(name);
         ++n;
     }
@@ -137,13 +214,22 @@ int ImageCache::waitForPrefetch() {
     return prefetch_->workerDecodes();
 }
 
+std::shared_ptr<const Image> ImageCache::cached(const std::string& key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return nullptr;
+    it->second.used = ++clock_;
+    return it->second.image;
+}
+
 std::shared_ptr<const Image> ImageCache::get(const std::string& file) {
     if (recorded_ && std::find(recorded_->begin(), recorded_->end(), file) == recorded_->end())
         recorded_->push_back(file);
     // Keyed by full path, so a changed asset root never serves another folder's file.
     std::string path = assetPath(file);
     auto it = cache_.find(path);
-    if (it != cache_.end()) return it->second;
+    // A picture whose only copy went with its renderer's textures is decoded again.
+    if (it != cache_.end() && it->second.image && !it->second.image->hasPixels()) forget(path);
+    else if (it != cache_.end()) return cached(path);
 
     // Decoded ahead by the prefetch worker, or here and now.
     const int64_t pixelsLeft = kImageBudgetPixels - pixels_;
@@ -178,7 +264,7 @@ std::shared_ptr<const Image> ImageCache::get(const std::string& file) {
         }
     }
     // Failures are remembered too: a broken file is tried once per process.
-    cache_.emplace(path, result);
+    if (!result) cache_.emplace(path, Entry{nullptr, ++clock_});
     return result;
 }
 
@@ -189,16 +275,16 @@ std::shared_ptr<const Image> ImageCache::keep(const std::string& key, const std:
     img->width = s->w;
     img->height = s->h;
     img->surface = s;
+    forget(key);
     pixels_ += int64_t(s->w) * s->h;
-    cache_[key] = img;
+    cache_[key] = Entry{img, ++clock_};
     return img;
 }
 
 std::shared_ptr<const Image> ImageCache::adopt(const std::string& name, void* surface) {
-    auto it = cache_.find(name);
-    if (it != cache_.end() && it->second) {
+    if (auto img = cached(name); img && img->hasPixels()) {
         if (surface) SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
-        return it->second;
+        return img;
     }
     auto* s = static_cast<SDL_Surface*>(toRGBA(surface));
     if (!s) return nullptr;
@@ -207,8 +293,7 @@ std::shared_ptr<const Image> ImageCache::adopt(const std::string& name, void* su
 
 std::shared_ptr<const Image> ImageCache::decode(const std::string& name, const std::string& bytes,
                                                 std::string& error) {
-    auto it = cache_.find(name);
-    if (it != cache_.end() && it->second) return it->second;
+    if (auto img = cached(name); img && img->hasPixels()) return img;
     SDL_Surface* s = decodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                       kImageBudgetPixels - pixels_, error);
     if (!s) return nullptr;
@@ -221,6 +306,9 @@ void ImageCache::clear() {
     prefetchedNames_.clear();
     adopted_.clear();
     cache_.clear();
+    holds_.clear();
+    heldPaths_.clear();
+    idleBudget_ = kIdleBudgetBytes;
     decodes_ = 0;
     pixels_ = 0;
     where_ = {};

@@ -1,6 +1,9 @@
 #pragma once
 // Decoded images and the texture cache. Files are looked up by exact name in
-// the asset folder and decoded once for the life of the process.
+// the asset folder and decoded once while something needs them: a node that
+// draws the picture, a hold a scene keeps on its pictures (hold()), or the
+// cache's budget of idle pictures, the most recently used of those nobody
+// needs any more (trim()).
 //
 // Image files come from outside, so their size is read from the header and
 // checked before anything is decoded: PNG, JPEG and BMP files (the formats
@@ -12,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_RWops;
@@ -23,6 +27,12 @@ namespace engine {
 constexpr int kMaxImageSide = 8192;
 constexpr int64_t kMaxImagePixels = int64_t(16) << 20;
 constexpr int64_t kImageBudgetPixels = int64_t(64) << 20;
+// Decoded bytes of pictures no scene needs any more that the cache keeps, the
+// most recently used first: the small pictures a scene shows now and then and
+// a good part of the scene before. A scene that can be gone back to is best
+// held by the scene that leads back to it (hold() with `ahead`), which keeps
+// all of it however large.
+constexpr int64_t kIdleBudgetBytes = int64_t(8) << 20;
 
 struct ImageHeader {
     enum class Format { PNG, JPEG, BMP };
@@ -36,9 +46,15 @@ bool readImageHeader(SDL_RWops* rw, ImageHeader& out, std::string& error);
 struct Image {
     std::string name;
     int width = 0, height = 0;
-    void* surface = nullptr;          // SDL_Surface*, owned, RGBA
+    // SDL_Surface*, owned, RGBA. A renderer that keeps pixels in textures
+    // only frees it once the texture is made (Renderer::setKeepSurfaces).
+    mutable void* surface = nullptr;
     mutable void* texture = nullptr;  // SDL_Texture*, made by the renderer on first draw
     mutable void* textureOwner = nullptr;
+    // Decoded size, wherever the pixels live.
+    int64_t bytes() const { return int64_t(width) * height * 4; }
+    // False once the only copy, a texture, went with its renderer.
+    bool hasPixels() const { return surface || texture; }
     Image() = default;
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
@@ -94,6 +110,22 @@ public:
     // Pictures adopted ahead and not yet handed out here, oldest first (a
     // renderer makes their textures ahead); the list is emptied.
     std::vector<std::weak_ptr<const Image>> takeAdopted();
+    // Main thread. Keeps the files (decoded now or later, here or ahead) in
+    // the cache for as long as the returned hold lives; a scene keeps one on
+    // its pictures (Scene::keepAlive). With `ahead`, the files are also
+    // decoded ahead (prefetch()), and a decode ahead nobody holds any more
+    // is dropped by the next trim().
+    std::shared_ptr<const void> hold(const std::vector<std::string>& files, bool ahead = false);
+    // Main thread. Releases the pictures nothing needs: not drawn by any node
+    // (no reference outside the cache), not held, and past the idle budget
+    // counted from the most recently used. The director calls it whenever
+    // scenes are released.
+    void trim();
+    void setIdleBudget(int64_t bytes) { idleBudget_ = bytes; }
+    int64_t idleBudget() const { return idleBudget_; }
+    // Decoded bytes of the pictures in the cache, and of those nobody needs.
+    int64_t bytes() const;
+    int64_t idleBytes() const;
     // Blocks until the prefetch worker has decoded everything asked for
     // (benchmarks and tests), and tells how many files it decoded in all.
     int waitForPrefetch();
@@ -113,20 +145,39 @@ public:
     Decodes decodes() const { return where_; }
     // Decoded pixels the cache holds, counted against kImageBudgetPixels.
     int64_t pixels() const { return pixels_; }
-    // Forgets every entry (also remembered failures) and resets the decode
-    // count; stops the prefetch worker and drops what it decoded.
+    // Forgets every entry (also remembered failures) and every hold, resets
+    // the decode count and the idle budget; stops the prefetch worker and drops what it decoded.
     void clear();
 
 private:
     ImageCache();
     std::shared_ptr<const Image> keep(const std::string& key, const std::string& name, void* surface);
-    std::unordered_map<std::string, std::shared_ptr<const Image>> cache_;
+    std::shared_ptr<const Image> cached(const std::string& key);  // null if absent (or a failure)
+    bool held(const std::string& key) const;
+    void forget(const std::string& key);
+    void refreshHeld();
+    struct Entry {
+        std::shared_ptr<const Image> image;  // null: a remembered failure
+        uint64_t used = 0;                    // the use clock when last asked for or needed
+    };
+    struct Hold {
+        std::vector<std::string> paths;
+    };
+    std::unordered_map<std::string, Entry> cache_;
+    std::vector<std::weak_ptr<const Hold>> holds_;
+    std::unordered_set<std::string> heldPaths_;  // of the live holds, as of refreshHeld()
+    uint64_t clock_ = 0;
+    int64_t idleBudget_ = kIdleBudgetBytes;
     int decodes_ = 0;
     int64_t pixels_ = 0;
     Decodes where_;
     std::unique_ptr<ImagePrefetch> prefetch_;  // made by the first prefetch()
     std::vector<std::string>* recorded_ = nullptr;
-    std::unordered_map<std::string, std::string> prefetchedNames_;  // path -> file, asked ahead
+    struct Ahead {
+        std::string file;
+        bool held = false;  // asked for by a hold: dropped once no hold has it
+    };
+    std::unordered_map<std::string, Ahead> prefetchedNames_;  // path -> asked ahead
     std::vector<std::weak_ptr<const Image>> adopted_;
 };
 

@@ -53,6 +53,12 @@ std::optional<DecodedFile> ImagePrefetch::take(const std::string& path, How& how
     auto it = done_.find(path);
     DecodedFile d = std::move(it->second);
     done_.erase(it);
+    // The order list keeps taken paths until takeFinished() passes over them;
+    // without it (no window) it is compacted here.
+    if (finishedOrder_.size() > 2 * done_.size() + 64)
+        finishedOrder_.erase(std::remove_if(finishedOrder_.begin(), finishedOrder_.end(),
+                                            [&](const std::string& p) { return !done_.count(p); }),
+                             finishedOrder_.end());
     if (auto* s = static_cast<SDL_Surface*>(d.surface)) heldPixels_ -= int64_t(s->w) * s->h;
     if (d.overBudget) {
         how = How::DecodedHere;
@@ -83,6 +89,25 @@ std::vector<std::pair<std::string, DecodedFile>> ImagePrefetch::takeFinished(int
     }
     finishedOrder_.resize(kept);
     return out;
+}
+
+bool ImagePrefetch::discard(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!known_.count(path) || current_ == path) return false;
+    known_.erase(path);
+    if (auto queued = std::find(queue_.begin(), queue_.end(), path); queued != queue_.end()) {
+        queue_.erase(queued);
+        return true;
+    }
+    auto it = done_.find(path);
+    if (it == done_.end()) return true;
+    if (auto* s = static_cast<SDL_Surface*>(it->second.surface)) {
+        heldPixels_ -= int64_t(s->w) * s->h;
+        SDL_FreeSurface(s);
+    }
+    done_.erase(it);
+    finishedOrder_.erase(std::remove(finishedOrder_.begin(), finishedOrder_.end(), path), finishedOrder_.end());
+    return true;
 }
 
 int ImagePrefetch::workerDecodes() {

@@ -58,6 +58,11 @@ public:
     // requested, as long as their pixels together fit in `pixelsLeft`.
     std::vector<std::pair<std::string, DecodedFile>> takeFinished(int64_t pixelsLeft);
 
+    // Main thread. Forgets a requested file: off the queue, or its finished
+    // decode freed. False while the worker is on it (ask again later) or for
+    // a file not requested.
+    bool discard(const std::string& path);
+
     // Files the worker decoded so far.
     int workerDecodes();
     // Main thread. Blocks until the worker has decoded everything queued

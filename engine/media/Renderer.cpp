@@ -58,6 +58,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     }
     std::unique_ptr<Renderer> out(new Renderer);
     out->renderer_ = r;
+    out->keepSurfaces_ = false;
     return out;
 }
 
@@ -146,6 +147,10 @@ void* Renderer::textureFor(const Image& image) {
     image.textureOwner = this;
     trackTexture(image);
     ++texturesMade_;
+    if (!keepSurfaces_) {
+        SDL_FreeSurface(static_cast<SDL_Surface*>(image.surface));
+        image.surface = nullptr;
+    }
     return t;
 }
 

@@ -35,6 +35,14 @@ public:
     // of a frame's spare time last; the rest wait for the next call. A
     // picture's first drawing then uploads nothing. Returns how many it made.
     int uploadAhead(double seconds);
+    // Whether a picture's decoded surface stays once its texture is made.
+    // A window's renderer frees it: the pixels live in the texture alone (a
+    // screenshot reads the drawn frame back). The off-screen renderer keeps
+    // it, so its pictures can still be drawn by another renderer after it
+    // goes (tests, a screenshot renderer made anew). A picture whose only
+    // copy went with its renderer is decoded again when next asked for.
+    void setKeepSurfaces(bool keep) { keepSurfaces_ = keep; }
+    bool keepsSurfaces() const { return keepSurfaces_; }
 
 private:
     Renderer() = default;
@@ -47,6 +55,7 @@ private:
     void* renderer_ = nullptr;
     void* surface_ = nullptr;
     int texturesMade_ = 0;
+    bool keepSurfaces_ = true;
     std::vector<std::weak_ptr<const Image>> uploads_;  // adopted, texture not made yet
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/media/Image.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/store/Settings.h"
@@ -50,7 +51,10 @@ Point Director::windowToDesign(Point px) const {
 
 // ---- scene stack ----
 
-void Director::enter(Scene* s) { s->onEnter(); }
+void Director::enter(Scene* s) {
+    if (onSceneEnter_) onSceneEnter_(*s);
+    s->onEnter();
+}
 
 void Director::leave(Scene* s) {
     s->onExit();
@@ -142,11 +146,19 @@ Director::DispatchScope::~DispatchScope() {
     // Taken out first: the scenes' destructors run with the list empty.
     std::vector<Ptr<Scene>> released = std::move(d_.retired_);
     d_.retired_.clear();
+    if (released.empty()) return;
+    released.clear();
+    ImageCache::instance().trim();
 }
 
 void Director::retire(Ptr<Scene> scene) {
+    if (dispatchDepth_ > 0) {
+        retired_.push_back(std::move(scene));
+        return;
+    }
     // Outside a dispatch the scene goes with the last reference, here.
-    if (dispatchDepth_ > 0) retired_.push_back(std::move(scene));
+    scene = nullptr;
+    ImageCache::instance().trim();
 }
 
 // ---- frame loop ----

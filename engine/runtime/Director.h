@@ -46,7 +46,8 @@ public:
     // event, a frame (its actions, scheduled calls and the host call-backs they
     // deliver) or any DispatchScope. So a handler may pop or replace its own
     // scene and go on using its layer until it returns. Outside any dispatch
-    // the scene is released at once.
+    // the scene is released at once. Whenever scenes are released, the image
+    // cache lets go of the pictures no scene needs any more (ImageCache::trim).
     //
     // Scenes come in as Ptr; the stack keeps a reference to each.
     void runWithScene(Ptr<Scene> scene);
@@ -87,6 +88,9 @@ public:
     void end();
     bool hasEnded() const { return ended_; }
     void setEndHandler(std::function<void()> fn) { onEnd_ = std::move(fn); }
+    // Called with each scene as it enters the stack (run, replace or push),
+    // before its onEnter. Set up once; reset() keeps it.
+    void setSceneEnterHandler(std::function<void(Scene&)> fn) { onSceneEnter_ = std::move(fn); }
 
     // Input, in design points. Ignored while a fade runs.
     void touchBegan(Point p);
@@ -121,6 +125,7 @@ private:
     double time_ = 0;
     uint64_t frame_count_ = 0;
     std::function<void()> onEnd_;
+    std::function<void(Scene&)> onSceneEnter_;
     // The touch in progress and who claimed it.
     struct Claim {
         Ptr<Node> node;

@@ -79,6 +79,9 @@ void ActivityFrame::begin(TouchHandlers handlers) {
     auto keys = make<KeyListener>();
     keys->released = [this](int code) { onKeyReleased(code); };
     owner_.addKeyListener(keys);
+    // The completion popup's next leads to the selection: its pictures stay
+    // (or are decoded ahead again) while the activity runs.
+    flow::prefetchSelection();
     built_ = Built::Began;
 }
 

@@ -1,9 +1,13 @@
 #include "game/app/SceneImages.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "engine/media/Image.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
 
 namespace sceneimages {
 
@@ -12,6 +16,14 @@ namespace {
 Table& current() {
     static Table* t = new Table;  // never destroyed: no exit-order dependence
     return *t;
+}
+
+// Holds on files asked for ahead since the last scene entered, kept here
+// until the next scene enters and then by it: a scene asking in its init is
+// not running yet, and one asking while it runs asks for the next.
+std::map<std::string, std::shared_ptr<const void>>& unclaimed() {
+    static auto* m = new std::map<std::string, std::shared_ptr<const void>>;
+    return *m;
 }
 
 bool sceneName(const std::string& s) {
@@ -62,13 +74,30 @@ std::string format(const Table& table) {
     return out;
 }
 
-void setTable(Table table) { current() = std::move(table); }
+void setTable(Table table) {
+    current() = std::move(table);
+    unclaimed().clear();
+    if (current().empty()) {
+        engine::Director::instance().setSceneEnterHandler(nullptr);
+        return;
+    }
+    engine::Director::instance().setSceneEnterHandler([](engine::Scene& scene) {
+        engine::Layer* layer = scene.mainLayer();
+        auto it = layer ? current().find(layer->className()) : current().end();
+        if (it != current().end()) scene.keepAlive("images", engine::ImageCache::instance().hold(it->second));
+        for (auto& [key, hold] : unclaimed()) scene.keepAlive(key, std::move(hold));
+        unclaimed().clear();
+    });
+}
+
 const Table& table() { return current(); }
 
 void prefetch(const std::string& scene) {
     auto it = current().find(scene);
     if (it == current().end()) return;
-    for (const auto& f : it->second) engine::ImageCache::instance().prefetch(f);
+    auto hold = engine::ImageCache::instance().hold(it->second, true);
+    const std::string key = "images ahead: " + scene;
+    unclaimed()[key] = std::move(hold);
 }
 
 }  // namespace sceneimages

@@ -24,9 +24,14 @@ std::string parse(const std::string& text, Table& out);
 std::string format(const Table& table);
 
 // The table prefetch() uses; empty until set (tests, headless runs without one).
+// While a table is set, each scene entering the director holds its own files
+// in the image cache for as long as it lives.
 void setTable(Table table);
 const Table& table();
-// Has the engine decode the scene's files ahead; nothing for a scene not in the table.
+// Has the engine decode the scene's files ahead, held until the next scene
+// to enter has gone (a scene asks in its init, before it runs, or while it
+// runs, for the scene after it); the scene asked for holds them itself once
+// made. Nothing for a scene not in the table.
 void prefetch(const std::string& scene);
 
 }  // namespace sceneimages

@@ -73,4 +73,9 @@ void prefetch(Ahead group, std::optional<int> number) {
         if (row.ahead == group && (!number || row.number == *number)) sceneimages::prefetch(row.name);
 }
 
+void prefetchPlace(Place place) {
+    for (const registry::SceneRow& row : registry::kScenes)
+        if (row.place == place) sceneimages::prefetch(row.name);
+}
+
 }  // namespace flow

@@ -37,6 +37,8 @@ engine::Ptr<engine::Scene> make(Place place, int number = 0);
 enum class Ahead { Home, Selection, Loading, Activity, MiniStore, MiniGames };
 // Every scene of the group, or only the one with `number`.
 void prefetch(Ahead group, std::optional<int> number = std::nullopt);
+// Has the files of the scenes at a place decoded ahead.
+void prefetchPlace(Place place);
 
 inline engine::Ptr<engine::Scene> home() { return make(Place::Home); }
 inline engine::Ptr<engine::Scene> selection() { return make(Place::Selection); }
@@ -54,6 +56,7 @@ inline void prefetchLoading() { prefetch(Ahead::Loading); }
 inline void prefetchActivity(int index) { prefetch(Ahead::Activity, index); }  // 0..7; nothing outside
 inline void prefetchMiniStore() { prefetch(Ahead::MiniStore); }  // the mini-game selection and the video reward scene
 inline void prefetchMiniGames() { prefetch(Ahead::MiniGames); }  // mini-games 1, 3 and 7
+inline void prefetchMiniSelection() { prefetchPlace(Place::MiniSelection); }  // a mini-game's way back
 
 // Replaces the running scene with `next` through a fade (nothing for null).
 void replace(engine::Ptr<engine::Scene> next, double fadeSeconds);

@@ -62,6 +62,8 @@ bool Selection1::init() {
         buttons[i] = b.get();
     }
     runAction(sequence({delay(kVoiceDelay), callFunc([] { audio().playEffect(kVoice); })}));
+    // The back key returns to Home: its pictures stay (or are decoded ahead again).
+    flow::prefetchHome();
     return true;
 }
 

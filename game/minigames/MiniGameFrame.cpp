@@ -30,6 +30,8 @@ Menu* MiniGameFrame::buildHomeButton(MenuCallback handler) {
     auto menu = Menu::create({item});
     menu->setPosition(0, 0);
     owner_.addChild(menu.get(), style_.home.menuZ);
+    // Every way out leads back to the mini-game selection.
+    flow::prefetchMiniSelection();
     return menu.get();
 }
 

@@ -6,6 +6,14 @@ using engine::Point;
 using engine::Rect;
 using engine::Transform;
 
+// Layout constants at namespace scope are made before any code runs: a table
+// in another file that copies them must never see them still zero, whatever
+// order a linker puts the files' initialisers in (one did, in the web build).
+constexpr Point kConstantPoint{548, 320};
+constexpr engine::Size kConstantSize{1096, 640};
+constexpr Rect kConstantRect{1, 2, 3, 4};
+static_assert(kConstantPoint.x == 548 && kConstantSize.height == 640 && kConstantRect.size.width == 3);
+
 TEST(Rect, ContainsEdgesButNothingWhenEmpty) {
     struct Case { Rect r; Point p; bool in; } cases[] = {
         {{0, 0, 10, 10}, {0, 0}, true},

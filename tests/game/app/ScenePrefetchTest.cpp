@@ -93,6 +93,48 @@ TEST_F(ScenePrefetch, EachSceneOnTheWayToAnActivityIsMadeWithoutDecodingOnItsFra
     }
 }
 
+// Each of the two scenes holds the other's pictures (Home asks ahead for the
+// selection's, the selection for Home's, its back key's scene), so even with
+// no idle budget going back and forth decodes nothing again, and what the
+// cache holds stays the same; the splash's picture is gone.
+TEST_F(ScenePrefetch, GoingBackAndForthBetweenHomeAndTheSelectionNeitherGrowsTheCacheNorDecodesAgain) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    advanceAfterPrefetch(1.0);
+    ASSERT_EQ(runningClass(), "Home");
+    auto roundTrip = [&] {
+        advanceAfterPrefetch(6.5);  // Home's play button has grown
+        tap(580, 270);
+        advanceAfterPrefetch(3.5);
+        EXPECT_EQ(runningClass(), "Selection1");
+        back();
+        advanceAfterPrefetch(1.5);
+        EXPECT_EQ(runningClass(), "Home");
+    };
+    // The table of first frames lacks what Home shows later (its blinks);
+    // the build's table has them from the autoplay's route, this one from a
+    // first round trip.
+    std::vector<std::string> later;
+    cache().recordNames(&later);
+    roundTrip();
+    cache().recordNames(nullptr);
+    for (const auto& f : later)
+        if (std::find(table["Home"].begin(), table["Home"].end(), f) == table["Home"].end())
+            table["Home"].push_back(f);
+    sceneimages::setTable(table);
+    cache().setIdleBudget(0);
+    roundTrip();
+    const int64_t bytes = cache().bytes();
+    const int decodes = cache().decodeCount();
+    EXPECT_GT(bytes, 0);
+    for (int i = 2; i < 50 && !HasFailure(); ++i) roundTrip();
+    EXPECT_EQ(cache().bytes(), bytes);
+    EXPECT_EQ(cache().decodeCount(), decodes);
+    // The splash's picture went with the splash.
+    cache().get("Splash.png");
+    EXPECT_EQ(cache().decodeCount(), decodes + 1);
+}
+
 // Without a table, the flow's requests change nothing: every file is decoded
 // where it is first used, as before.
 TEST_F(ScenePrefetch, WithoutATableNothingIsDecodedAhead) {

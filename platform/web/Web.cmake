@@ -1,0 +1,64 @@
+# The game as a web page: the desktop program's App with the page's host
+# (platform/web), linked by emscripten into site/: game.html (copied to
+# index.html), game.js, game.wasm, game.data (the asset pack, preloaded at
+# /assets) and the page's scripts.
+set(GAME_WEB_ASSET_PACK "${CMAKE_SOURCE_DIR}/build/assets/pack" CACHE PATH
+    "The asset pack the page preloads (a desktop build's generated pack)")
+if(NOT IS_DIRECTORY "${GAME_WEB_ASSET_PACK}")
+  message(FATAL_ERROR "No asset pack at ${GAME_WEB_ASSET_PACK}: build the desktop tree first "
+                      "(cmake --build build --target asset_pack) or set GAME_WEB_ASSET_PACK")
+endif()
+set(GAME_WEB_SITE "${CMAKE_BINARY_DIR}/site")
+set(web_dir "${CMAKE_SOURCE_DIR}/platform/web")
+
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${web_dir}/*.cpp)
+add_executable(game ${WEB_SOURCES})
+target_link_libraries(game PRIVATE desktoplib)
+set_target_properties(game PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${GAME_WEB_SITE}")
+# Debian's emscripten runs its JavaScript tools with the node on PATH, which
+# may not look in Debian's module folder.
+if(IS_DIRECTORY /usr/share/nodejs)
+  set_target_properties(game PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+endif()
+target_link_options(game PRIVATE
+  "--shell-file=${web_dir}/shell.html"
+  "--preload-file=${GAME_WEB_ASSET_PACK}@/assets"
+  "--exclude-file=*.stamp"
+  -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sFORCE_FILESYSTEM=1
+  # Debian's emscripten fails calling its HTML minifier; the page is small anyway.
+  -sMINIFY_HTML=0
+  "--js-library=${web_dir}/runtime_deps.js"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[game_runtime_deps]")
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/runtime_deps.js" "${GAME_WEB_ASSET_PACK}/.stamp")
+add_custom_command(TARGET game POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy "${GAME_WEB_SITE}/game.html" "${GAME_WEB_SITE}/index.html"
+  VERBATIM)
+# The page's own scripts, copied whenever they change.
+set(web_scripts "")
+foreach(f host.js standin.js)
+  add_custom_command(OUTPUT "${GAME_WEB_SITE}/${f}"
+                     COMMAND ${CMAKE_COMMAND} -E copy "${web_dir}/${f}" "${GAME_WEB_SITE}/${f}"
+                     DEPENDS "${web_dir}/${f}" VERBATIM)
+  list(APPEND web_scripts "${GAME_WEB_SITE}/${f}")
+endforeach()
+add_custom_target(web_scripts ALL DEPENDS ${web_scripts})
+
+# The page in headless chromium against the desktop program of the desktop
+# tree (GAME_WEB_DESKTOP): its autoplay, pictures, store and input.
+set(GAME_WEB_DESKTOP "${CMAKE_SOURCE_DIR}/build/bin/game" CACHE FILEPATH
+    "The desktop program the browser tests compare the page with")
+# Debian's python, which has the DevTools protocol's websocket client (python3-websocket).
+find_program(GAME_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT GAME_WEB_PYTHON)
+  find_program(GAME_WEB_PYTHON python3 REQUIRED)
+endif()
+enable_testing()
+foreach(t autoplay touch store)
+  add_test(NAME web_${t}
+           COMMAND ${GAME_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/test_page.py ${t}
+                   ${GAME_WEB_SITE} ${GAME_WEB_DESKTOP} ${GAME_WEB_ASSET_PACK})
+endforeach()

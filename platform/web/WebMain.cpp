@@ -1,0 +1,151 @@
+// The game in a web page: the desktop program's App with the page's
+// JavaScript as its host, its frame loop on the browser's animation frames,
+// the settings store on IndexedDB. The page (shell.html, host.js) passes its
+// URL parameters as the program's options.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/App.h"
+#include "desktop/Options.h"
+#include "desktop/SceneDump.h"
+#include "engine/store/Settings.h"
+#include "game/bridge/Bridge.h"
+#include "platform/web/JsHost.h"
+#include "platform/web/StoreSync.h"
+
+EM_JS(void, js_game_ended, (int status), { gameHost.ended(status); });
+
+namespace {
+
+// Where the page mounts what it gives the game.
+constexpr const char* kAssets = "/assets";
+constexpr const char* kStore = "/store/settings.db";
+// Game time per animation frame, in steps of 1/60 s, set by the page's
+// `steps` parameter: 0 follows real time; the tests step faster.
+constexpr int kMaxStepsPerFrame = 1000;
+
+struct Web {
+    std::unique_ptr<desktop::App> app;
+    int stepsPerFrame = 0;
+    bool ended = false;
+};
+Web& page() {
+    static Web* w = new Web;  // lives as long as the page
+    return *w;
+}
+
+// The program's end: the App reports and closes the store (its last write),
+// which is then written out.
+void end() {
+    Web& w = page();
+    if (w.ended) return;
+    w.ended = true;
+    emscripten_cancel_main_loop();
+    int status = w.app->finish();
+    web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
+    web::storeSync().syncNow();
+    std::cerr << "game: ended with status " << status << '\n';
+    js_game_ended(status);
+}
+
+void frame() {
+    Web& w = page();
+    if (w.ended) return;
+    bool more = w.app->windowFrame(w.stepsPerFrame);
+    web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
+    if (!more) end();
+}
+
+// Takes the web page's own options out of the argument list.
+std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--steps") continue;
+        if (i + 1 >= args.size()) return "--steps needs a number of game steps per animation frame";
+        char* endp = nullptr;
+        long n = std::strtol(args[i + 1].c_str(), &endp, 10);
+        if (*endp || n < 0 || n > kMaxStepsPerFrame)
+            return "--steps: '" + args[i + 1] + "' is not 0.." + std::to_string(kMaxStepsPerFrame);
+        stepsPerFrame = int(n);
+        args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+        --i;
+    }
+    return "";
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page's API (host.js): a message from the host, as the native receiver takes it.
+EMSCRIPTEN_KEEPALIVE void game_to_game(const char* json) {
+    if (page().app && !page().ended) page().app->host(json ? json : "");
+}
+
+// The scene stack as the desktop's `dump` gives it, and a stored setting as
+// `setting KEY` does; for tests and tools. The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* game_dump() {
+    static std::string out;
+    out = page().app && !page().ended ? page().app->dump() : "";
+    return out.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* game_setting(const char* key) {
+    static std::string out;
+    out = desktop::settingLine(key ? key : "");
+    return out.c_str();
+}
+
+// The page is hidden or shown again: the app leaves and returns, as on a
+// phone. The store is written out before the page may be frozen.
+EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
+    if (!page().app || page().ended) return;
+    page().app->background();
+    web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
+    web::storeSync().syncNow();
+}
+EMSCRIPTEN_KEEPALIVE void game_page_shown() {
+    if (page().app && !page().ended) page().app->foreground();
+}
+
+// The page reports how the last store sync ended; and whether writes are
+// still waiting to be made durable.
+EMSCRIPTEN_KEEPALIVE void game_store_synced(int ok) { web::storeSync().finished(ok != 0); }
+EMSCRIPTEN_KEEPALIVE int game_store_pending() {
+    return web::storeSync().pending() || engine::Settings::instance().hasPending();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Web& w = page();
+    auto fail = [](const std::string& e) {
+        std::cerr << "game: " << e << '\n';
+        js_game_ended(2);
+        return 2;
+    };
+    if (std::string e = takeWebOptions(args, w.stepsPerFrame); !e.empty()) return fail(e);
+    desktop::OptionsResult parsed = desktop::parseOptions(args);
+    if (!parsed.ok()) return fail(parsed.error);
+    desktop::Options options = parsed.options;
+    if (options.headless || options.help || !options.recordSceneImages.empty() || options.script == "-")
+        return fail("the page plays in its canvas: no --headless, --help, --record-scene-images or --script -");
+    if (options.assets.empty()) options.assets = kAssets;
+    if (options.settings.empty()) options.settings = kStore;
+    // No worker thread in the page: every picture is decoded when first used.
+    options.sceneImages = "none";
+    if (std::string e = desktop::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
+    w.app = std::make_unique<desktop::App>(std::move(options), std::make_unique<web::JsHost>());
+    if (std::string e = w.app->start(); !e.empty()) {
+        w.app.reset();
+        return fail(e);
+    }
+    // The browser calls frame() at each animation frame; main returns at once
+    // and the runtime stays alive.
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

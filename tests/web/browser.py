@@ -1,0 +1,149 @@
+"""The page in Debian's chromium, headless, driven through the DevTools
+protocol (python3-websocket), served from 127.0.0.1 only."""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import websocket
+
+
+def find_chromium():
+    path = os.environ.get("CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
+    if not path:
+        raise SystemExit("no chromium on PATH (set CHROMIUM, or run scripts/deps --web)")
+    return path
+
+
+class Site:
+    """A static HTTP server of one folder, on 127.0.0.1 and a free port."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """One headless chromium with a fresh profile and one page."""
+
+    def __init__(self, width=1096, height=640):
+        self.profile = tempfile.mkdtemp(prefix="game-web-chromium-")
+        args = [find_chromium(), "--headless=new", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+                "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-extensions",
+                "--autoplay-policy=no-user-gesture-required", "--mute-audio",
+                "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
+                "--window-size=%d,%d" % (width, height), "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.append("--no-sandbox")  # chromium refuses to start as root without it
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        for _ in range(300):
+            if os.path.exists(port_file) and os.path.getsize(port_file) > 0:
+                break
+            if self.proc.poll() is not None:
+                raise RuntimeError("chromium ended at start")
+            time.sleep(0.1)
+        else:
+            raise RuntimeError("chromium did not start")
+        with open(port_file) as f:
+            port = int(f.readline())
+        import urllib.request
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as r:
+            page = next(t for t in json.load(r) if t["type"] == "page")
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=600,
+                                              suppress_origin=True)
+        self.next_id = 0
+        self.console = []  # the page's console messages and uncaught exceptions, as text
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def call(self, method, **params):
+        self.next_id += 1
+        my_id = self.next_id
+        self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in msg["params"]["args"]))
+                del self.console[:-1000]
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                d = msg["params"]["exceptionDetails"]
+                self.console.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
+            if msg.get("id") == my_id:
+                if "error" in msg:
+                    raise RuntimeError("%s: %s" % (method, msg["error"]))
+                return msg.get("result", {})
+
+    def eval(self, expression):
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in r:
+            raise RuntimeError("%s: %s" % (expression, r["exceptionDetails"]))
+        return r["result"].get("value")
+
+    def open(self, url):
+        self.call("Page.navigate", url=url)
+        self.wait_for("typeof gameHost === 'object' && document.readyState === 'complete'", 60)
+
+    def wait_for(self, expression, seconds):
+        """Polls EXPRESSION until true; the limit only guards against a hung page."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            try:
+                if self.eval(expression):
+                    return
+            except RuntimeError:
+                pass  # the page is loading
+            time.sleep(0.1)
+        raise TimeoutError("the page never made '%s' true; its log ends: %s" % (expression, self.log()[-20:]))
+
+    def log(self):
+        try:
+            return self.eval("gameHost.lines.slice()") or []
+        except RuntimeError:
+            return []
+
+    def read_file(self, path):
+        """A file of the page's file system (MEMFS), as bytes."""
+        b64 = self.eval("(() => { const d = FS.readFile(%s); let s = ''; for (let i = 0; i < d.length; i += 8192)"
+                        " s += String.fromCharCode.apply(null, d.subarray(i, i + 8192)); return btoa(s); })()"
+                        % json.dumps(path))
+        return base64.b64decode(b64)
+
+    def screenshot(self):
+        return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)

@@ -1,0 +1,242 @@
+#!/usr/bin/python3
+"""The web page in headless chromium against the desktop program.
+
+  test_page.py autoplay SITE GAME PACK   the autoplay on seed 1 in the page, game
+      time stepped faster than real time: the same coins after each activity
+      as the desktop's autoplay, Home and activity 1 drawn as the desktop draws
+      them headless, and the store (coins, bought items) kept over a reload
+  test_page.py touch SITE GAME PACK      a tap, a drag and the back key given to
+      the page as mouse, touch and key events do what the same script does on
+      the desktop; the page hidden stops game time and drops input
+  test_page.py store SITE GAME PACK      a write the browser's storage refuses
+      stays pending, is saved once it takes writes again and survives a reload
+SITE: the built page folder; GAME: the desktop program; PACK: the asset pack."""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Site  # noqa: E402
+import pngdiff  # noqa: E402
+
+SEED = 1
+STEPS = 40  # game frames per animation frame in the autoplay: far faster than real time
+SHOTS = ("home", "activity1")
+# The renderers differ (the desktop's software one, WebGL under swiftshader):
+# colours may differ a little everywhere and a lot along edges.
+CHANNEL_TOLERANCE = 24
+MAX_DIFFERING = 0.02
+ITEM_ROWS = ("fan", "tyre", "body", "wings", "hair", "apran", "shoes")
+STORE_KEYS = ["coin", "COINS", "reward", "character"] + ["%s%d" % (r, i) for r in ITEM_ROWS for i in range(1, 11)]
+SCENE_LINE = re.compile(r"^autoplay: scene .*$")
+
+failures = []
+
+
+def check(ok, message):
+    print(("ok: " if ok else "FAILED: ") + message, flush=True)
+    if not ok:
+        failures.append(message)
+
+
+def desktop(game, pack, work, args, script=None):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    r = subprocess.run([game, "--headless", "--assets", pack, "--settings", os.path.join(work, "settings.db"),
+                        "--scene-images", "none"] + args, input=script, capture_output=True, text=True,
+                       env=env, timeout=600)
+    if r.returncode != 0:
+        raise SystemExit("the desktop program failed (%d): %s" % (r.returncode, r.stderr[-2000:]))
+    return r
+
+
+def desktop_settings(game, pack, work):
+    script = "".join("setting %s\n" % k for k in STORE_KEYS)
+    out = desktop(game, pack, work, ["--script", "-"], script).stdout
+    return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+
+
+def page_settings(browser):
+    return [json.loads(browser.eval("gameHost.setting(%s)" % json.dumps(k))) for k in STORE_KEYS]
+
+
+def test_autoplay(site_dir, game, pack):
+    with tempfile.TemporaryDirectory() as work:
+        shots = os.path.join(work, "shots")
+        r = desktop(game, pack, work, ["--autoplay", "--seed", str(SEED), "--shots", shots])
+        want = [l for l in r.stderr.splitlines() if SCENE_LINE.match(l)]
+        want_store = desktop_settings(game, pack, work)
+        site, browser = Site(site_dir), Browser()
+        try:
+            browser.open(site.url + "?autoplay&seed=%d&steps=%d&shots=/shots" % (SEED, STEPS))
+            browser.wait_for("gameHost.exitStatus !== null", 900)
+            status = browser.eval("gameHost.exitStatus")
+            log = browser.log()
+            check(status == 0, "the autoplay in the page ends with status 0 (got %s; log ends %s)" % (status, log[-5:]))
+            got = [l for l in log if SCENE_LINE.match(l)]
+            first_difference = next((i for i in range(max(len(want), len(got)))
+                                     if i >= len(want) or i >= len(got) or want[i] != got[i]), None)
+            check(len(want) > 10 and got == want,
+                  "the page's autoplay reaches the desktop's %d scenes with the same coins%s" %
+                  (len(want), "" if got == want else ": at line %d the desktop says %r, the page %r" % (
+                      first_difference, want[first_difference:first_difference + 1],
+                      got[first_difference:first_difference + 1])))
+            for name in SHOTS:
+                page_png = browser.read_file("/shots/%s.png" % name)
+                with open(os.path.join(shots, name + ".png"), "rb") as f:
+                    desk_png = f.read()
+                share = pngdiff.differing(page_png, desk_png, CHANNEL_TOLERANCE)
+                check(share <= MAX_DIFFERING, "%s drawn in chromium as on the desktop: %.2f %% of pixels differ"
+                      % (name, 100 * share))
+            check(not browser.eval("gameHost.storePending()"), "nothing of the store is left unsaved at the end")
+            before = page_settings(browser)
+            check(before == want_store, "the page's store holds the desktop's coins and items: %s" %
+                  [(k, a, b) for k, a, b in zip(STORE_KEYS, before, want_store) if a != b][:5])
+            # A reload starts the game again on the same store.
+            browser.open(site.url)
+            browser.wait_for("Module.calledRun === true && gameHost.frames > 0", 60)
+            after = page_settings(browser)
+            check(after == before, "coins and bought items survive a reload: %s" %
+                  [(k, a, b) for k, a, b in zip(STORE_KEYS, before, after) if a != b][:5])
+        finally:
+            browser.close()
+            site.close()
+
+
+# A tap on Home's sound button, a drag across the empty lawn, the back key.
+TOUCH_SCRIPT = "wait 4\ndump -\ntap 768 540\ndrag 100 320 300 320 0.5\nback\nwait 1\ndump -\n"
+
+
+def buttons(dump):
+    """Each scene's class with its menus and items, their pictures and states: what the sequence changes."""
+    out = []
+
+    def walk(node, into):
+        if node.get("kind") in ("menu", "item"):
+            into.append((node.get("kind"), node.get("image"), node.get("visible"), node.get("enabled")))
+        for c in node.get("children", []):
+            walk(c, into)
+    for scene in dump["scenes"]:
+        items = []
+        walk(scene["root"], items)
+        out.append((scene["class"], items))
+    return out
+
+
+def test_touch(site_dir, game, pack):
+    with tempfile.TemporaryDirectory() as work:
+        lines = [l for l in desktop(game, pack, work, ["--script", "-"], TOUCH_SCRIPT).stdout.splitlines()
+                 if l.startswith("{")]
+        untouched, want = buttons(json.loads(lines[0])), buttons(json.loads(lines[-1]))
+        check(untouched != want, "on the desktop the sequence changes Home's buttons")
+        site, browser = Site(site_dir), Browser()
+        try:
+            # One game step per animation frame: real time, as a child plays.
+            browser.open(site.url + "?steps=1")
+            browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 4", 120)
+            def game_time():
+                return json.loads(browser.eval("gameHost.dump()"))["time"]
+            def wait_game(seconds):
+                t = game_time()
+                browser.wait_for("JSON.parse(gameHost.dump()).time >= %f" % (t + seconds), 60)
+            # The tap with the mouse (page points: y from the top).
+            for kind in ("mousePressed", "mouseReleased"):
+                browser.call("Input.dispatchMouseEvent", type=kind, x=768, y=640 - 540, button="left", clickCount=1)
+                wait_game(0.05)
+            # The drag with a finger.
+            browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 100, "y": 320}])
+            for i in range(1, 11):
+                wait_game(0.05)
+                browser.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": 100 + 20 * i, "y": 320}])
+            browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            wait_game(0.05)
+            for kind in ("keyDown", "keyUp"):
+                browser.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
+                             windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+                wait_game(0.05)
+            wait_game(1)
+            got = buttons(json.loads(browser.eval("gameHost.dump()")))
+            check(got == want, "tap, drag and back key in the page do what the script does on the desktop%s"
+                  % ("" if got == want else ": page %s, desktop %s" % (got, want)))
+            # The page hidden: the app leaves, game time stands still; shown: it goes on.
+            def visibility(hidden):
+                browser.eval("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+                             "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false"))
+            visibility(True)
+            t = game_time()
+            browser.eval("new Promise(r => setTimeout(r, 500))")
+            check(game_time() == t, "game time stands still while the page is hidden")
+            browser.call("Input.dispatchMouseEvent", type="mousePressed", x=443, y=640 - 148, button="left", clickCount=1)
+            browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=443, y=640 - 148, button="left", clickCount=1)
+            browser.eval("new Promise(r => setTimeout(r, 200))")
+            visibility(False)
+            wait_game(0.5)
+            check(browser.eval("gameHost.exitStatus") is None and
+                  any("dropped: the game is in the background" in l for l in browser.log()),
+                  "a press while the page is hidden is dropped (the exit dialog's yes does not end the game)")
+        finally:
+            browser.close()
+            site.close()
+
+
+def box_centre(dump, image):
+    """The centre, in page points, of the first visible node showing IMAGE."""
+    def walk(node):
+        if node.get("image") == image and node.get("visible"):
+            return node["box"]
+        for c in node.get("children", []):
+            found = walk(c)
+            if found:
+                return found
+        return None
+    for scene in reversed(dump["scenes"]):
+        box = walk(scene["root"])
+        if box:
+            return box[0] + box[2] / 2, 640 - (box[1] + box[3] / 2)
+    raise AssertionError("no %s on screen" % image)
+
+
+def test_store(site_dir, game, pack):
+    """A write the browser's storage refuses stays pending and is made durable later."""
+    site, browser = Site(site_dir), Browser()
+    try:
+        browser.open(site.url + "?steps=4")
+        # Home, once its play button has grown.
+        browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 8", 120)
+        check(json.loads(browser.eval("gameHost.setting('character')"))["value"] is None,
+              "a fresh profile starts on an empty store")
+        # IndexedDB refuses every write from now on.
+        browser.eval("window.realSyncfs = FS.syncfs; FS.syncfs = (populate, done) => populate ? "
+                     "realSyncfs(populate, done) : setTimeout(() => done(new Error('quota exceeded')), 0)")
+        def tap(image):
+            x, y = box_centre(json.loads(browser.eval("gameHost.dump()")), image)
+            for kind in ("mousePressed", "mouseReleased"):
+                browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        tap("h_play.png")
+        browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
+                         " && JSON.parse(gameHost.dump()).fading === false", 60)
+        browser.eval("new Promise(r => setTimeout(r, 300))")
+        tap("s1_btn_3.png")  # the choice is stored: "character"
+        browser.wait_for("gameHost.lines.some(l => l.includes('could not be saved'))", 30)
+        stored = json.loads(browser.eval("gameHost.setting('character')"))["value"]
+        check(stored is not None and browser.eval("gameHost.storePending()"),
+              "the stored choice (%s) waits while the browser refuses to save it" % stored)
+        browser.eval("FS.syncfs = realSyncfs")
+        browser.wait_for("!gameHost.storePending()", 60)
+        browser.open(site.url)
+        browser.wait_for("Module.calledRun === true", 60)
+        again = json.loads(browser.eval("gameHost.setting('character')"))["value"]
+        check(again == stored, "once the browser takes writes again the choice is saved and survives a "
+              "reload (%s, then %s)" % (stored, again))
+    finally:
+        browser.close()
+        site.close()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5 or sys.argv[1] not in ("autoplay", "touch", "store"):
+        raise SystemExit(__doc__)
+    {"autoplay": test_autoplay, "touch": test_touch, "store": test_store}[sys.argv[1]](*sys.argv[2:])
+    sys.exit(1 if failures else 0)
