@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "../tests/engine/store/FaultyDisk.h"
 #include "engine/store/Settings.h"
 
 namespace {
@@ -79,6 +81,55 @@ void BM_ThousandUnchangedWrites(benchmark::State& state) {
     if (writes != 0) state.SkipWithError("unchanged writes reached the disk");
 }
 BENCHMARK(BM_ThousandUnchangedWrites);
+
+// Frames that pay a coin each (a changed value, then the frame step's flush):
+// 300 on the machine's disk, then 300 on one whose every sync takes 30 ms
+// more, as a slow phone's flash can. The time is the slow disk's mean frame;
+// beside it the normal one's, both maxima and the ratio of the means. Both
+// stores already exist, as at every launch but the first, and stay open
+// through their frames, as in the game.
+void BM_CoinFramesOnASlowSyncDisk(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kFrames = 300;
+    TempStore t;
+    auto& s = engine::Settings::instance();
+    struct Run {
+        double total = 0, max = 0;
+    };
+    auto frames = [&](const std::string& path, Run& run) {
+        s.open(path);
+        for (int v = 1; v <= kFrames; ++v) {
+            const auto start = Clock::now();
+            if (!s.setInt("coin", v)) state.SkipWithError("write failed");
+            s.flushPending();
+            const double d = std::chrono::duration<double>(Clock::now() - start).count();
+            run.total += d;
+            run.max = std::max(run.max, d);
+        }
+        s.close();  // closing waits for the disk: not a frame
+    };
+    Run normal, slow;
+    for (auto _ : state) {
+        const std::string normalPath = t.dir + "/normal.db", slowPath = t.dir + "/slow.db";
+        for (const auto& p : {normalPath, slowPath}) {
+            s.open(p);
+            s.setInt("coin", 0);
+            s.close();
+        }
+        frames(normalPath, normal);
+        store_test::FaultyDisk disk;
+        disk.setSyncDelay(std::chrono::milliseconds(30));
+        frames(slowPath, slow);
+        state.SetIterationTime(slow.total / kFrames);
+    }
+    const double n = double(state.iterations()) * kFrames;
+    state.counters["normal_us"] = normal.total / n * 1e6;
+    state.counters["normal_max_us"] = normal.max * 1e6;
+    state.counters["slow_sync_us"] = slow.total / n * 1e6;
+    state.counters["slow_sync_max_us"] = slow.max * 1e6;
+    state.counters["slow_to_normal"] = slow.total / normal.total;
+}
+BENCHMARK(BM_CoinFramesOnASlowSyncDisk)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 }  // namespace
 

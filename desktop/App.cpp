@@ -17,6 +17,7 @@
 #include "desktop/SceneImageRecorder.h"
 #include "desktop/SilentAudio.h"
 #include "desktop/autoplay/Autoplay.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/AssetFile.h"
 #include "engine/media/Audio.h"
@@ -82,14 +83,10 @@ App::App(Options options, std::unique_ptr<FrameHost> host)
 App::~App() { tearDown(); }
 
 std::string App::setUp() {
-    if (!options_.hostLog.empty()) {
-        hostLog_.open(options_.hostLog, std::ios::trunc);
-        if (!hostLog_) return "cannot write host log '" + options_.hostLog + "'";
-    }
-    if (!options_.audioLog.empty()) {
-        audioLog_.open(options_.audioLog, std::ios::trunc);
-        if (!audioLog_) return "cannot write audio log '" + options_.audioLog + "'";
-    }
+    if (!options_.hostLog.empty())
+        if (std::string e = hostLog_.open(options_.hostLog, "host log"); !e.empty()) return e;
+    if (!options_.audioLog.empty())
+        if (std::string e = audioLog_.open(options_.audioLog, "audio log"); !e.empty()) return e;
     if (options_.autoplay) {
         autoplay::Autoplay::Hooks hooks;
         hooks.shots = !options_.shots.empty();
@@ -126,7 +123,7 @@ std::string App::setUp() {
     std::ostream* echo = nullptr;
     if (windowed()) echo = options_.script == "-" ? &std::cerr : &std::cout;
     if (!host_)
-        host_ = std::make_unique<HostStandIn>(options_.video, hostLog_.is_open() ? &hostLog_ : nullptr,
+        host_ = std::make_unique<HostStandIn>(options_.video, hostLog_.isOpen() ? &hostLog_.stream() : nullptr,
                                               echo);
     setHost(host_.get());
     setProcessExitHandler([this](int status) {
@@ -150,7 +147,15 @@ std::string App::setUp() {
     }
     if (options_.seed) engine::seedRandom(*options_.seed);
     engine::setAssetRoot(options_.assets);
-    engine::Settings::instance().open(options_.settings);
+    {
+        // The store's lines wait: when it is refused, the one line of the error says it.
+        std::vector<std::string> held;
+        engine::LogSink before = engine::setLogSink([&held](const std::string& l) { held.push_back(l); });
+        const bool usable = engine::Settings::instance().open(options_.settings);
+        engine::setLogSink(std::move(before));
+        if (!usable) return "unusable settings store: " + engine::Settings::instance().refusal();
+        for (const auto& line : held) engine::log("%s", line.c_str());
+    }
 
     if (windowed()) {
         window_ = std::make_unique<GameWindow>();
@@ -162,7 +167,7 @@ std::string App::setUp() {
         if (!audio) std::cerr << "game: no audio device; playing without sound\n";
     }
     if (!audio) audio = std::make_unique<SilentAudio>();
-    if (audioLog_.is_open()) audio = std::make_unique<LoggingAudio>(std::move(audio), audioLog_);
+    if (audioLog_.isOpen()) audio = std::make_unique<LoggingAudio>(std::move(audio), audioLog_.stream());
     engine::setAudio(std::move(audio));
 
     delegate_ = &nativeStart();
@@ -243,6 +248,8 @@ int App::run() {
         route.reset();
     }
     tearDown();
+    // A log that lost lines is not a run that went well.
+    if (status == 0 && (hostLog_.failed() || audioLog_.failed())) status = 2;
     return status;
 }
 

@@ -8,6 +8,7 @@
 
 #include "desktop/FrameHost.h"
 #include "desktop/FrameStats.h"
+#include "desktop/LogFile.h"
 #include "desktop/Options.h"
 #include "desktop/ScriptRunner.h"
 
@@ -74,7 +75,7 @@ private:
     void tearDown();
 
     Options options_;
-    std::ofstream hostLog_, audioLog_;
+    LogFile hostLog_, audioLog_;
     std::unique_ptr<FrameHost> host_;
     std::unique_ptr<ScriptRunner> runner_;
     // The window loop: the counter at the last frame's start, the game time

@@ -10,11 +10,11 @@ class SilentAudio : public engine::Audio {
 public:
     void playMusic(const std::string& file, bool) override {
         musicPlaying_ = true;
-        engine::checkSoundFile(file);
+        engine::checkSoundFile(file, engine::SoundUse::Music);
     }
     void stopMusic() override { musicPlaying_ = false; }
     bool isMusicPlaying() const override { return musicPlaying_; }
-    void playEffect(const std::string& file) override { engine::checkSoundFile(file); }
+    void playEffect(const std::string& file) override { engine::checkSoundFile(file, engine::SoundUse::Effect); }
     void stopAllEffects() override {}
 
 private:

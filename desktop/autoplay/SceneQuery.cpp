@@ -1,7 +1,5 @@
 #include "desktop/autoplay/SceneQuery.h"
 
-#include <regex>
-
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -18,21 +16,64 @@ constexpr float kScreenW = 1096, kScreenH = 640;
 
 bool onScreen(engine::Point p) { return p.x >= 0 && p.x <= kScreenW && p.y >= 0 && p.y <= kScreenH; }
 
+// Whole-name patterns: a character, '.' (any one), "[...]" (one of a set, with
+// ranges such as 0-9), each optionally followed by '*' (any number of it);
+// a backslash takes the next character as it is.
+bool matchAt(const char* p, const char* s);
+
+// The length of the atom at `p` (0 at the end) and whether it takes `c`.
+size_t atom(const char* p, char c, bool& takes) {
+    if (*p == '\\' && p[1]) {
+        takes = c == p[1];
+        return 2;
+    }
+    if (*p == '.') {
+        takes = c != 0;
+        return 1;
+    }
+    if (*p == '[') {
+        const char* q = p + 1;
+        takes = false;
+        for (; *q && *q != ']'; ++q) {
+            if (q[1] == '-' && q[2] && q[2] != ']') {
+                takes = takes || (c >= q[0] && c <= q[2]);
+                q += 2;
+            } else {
+                takes = takes || c == *q;
+            }
+        }
+        takes = takes && c != 0;
+        return size_t(q - p) + (*q == ']');
+    }
+    takes = *p && c == *p;
+    return *p ? 1 : 0;
+}
+
+bool matchAt(const char* p, const char* s) {
+    if (!*p) return !*s;
+    bool takes = false;
+    const size_t n = atom(p, *s, takes);
+    if (p[n] == '*') {
+        // As few as will do: the rest matches here, or this atom takes one more.
+        for (;; ++s) {
+            if (matchAt(p + n + 1, s)) return true;
+            atom(p, *s, takes);
+            if (!takes) return false;
+        }
+    }
+    return takes && matchAt(p + n, s + 1);
+}
+
 struct Matcher {
     std::string name;
-    bool isRegex = false;
-    std::regex re;
+    bool isPattern = false;
     explicit Matcher(const std::string& image) {
-        if (!image.empty() && image[0] == '~') {
-            isRegex = true;
-            re = std::regex(image.substr(1));
-        } else {
-            name = image;
-        }
+        isPattern = !image.empty() && image[0] == '~';
+        name = isPattern ? image.substr(1) : image;
     }
     bool operator()(const std::string& s) const {
         if (s.empty()) return false;
-        return isRegex ? std::regex_match(s, re) : s == name;
+        return isPattern ? matchAt(name.c_str(), s.c_str()) : s == name;
     }
 };
 

@@ -30,7 +30,8 @@ std::string imageOf(const engine::Node& node);
 
 // Nodes of the top scene showing `image`, in drawing order, that a child can
 // see: visible up the tree, with a non-empty box whose centre is on screen.
-// `image` is a picture name, or a regular expression after a leading '~'.
+// `image` is a picture name, or after a leading '~' a pattern for the whole
+// name: characters, '.', "[0-9]"-style sets, each may take a '*'; a backslash escapes.
 std::vector<Seen> findVisible(const std::string& image);
 
 // The one a child would take: the most opaque, drawn last among equals

@@ -25,7 +25,10 @@ void log(const char* format, ...) {
     else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+LogSink setLogSink(LogSink s) {
+    std::swap(sink(), s);
+    return s;
+}
 
 LogCapture::LogCapture() {
     setLogSink([this](const std::string& l) { lines_.push_back(l); });

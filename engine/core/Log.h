@@ -10,7 +10,7 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Where lines go: by default standard error. Tests capture them.
 using LogSink = std::function<void(const std::string&)>;
-void setLogSink(LogSink sink);  // empty sink restores standard error
+LogSink setLogSink(LogSink sink);  // empty sink restores standard error; gives the one before
 
 // Captures every line written while it lives.
 class LogCapture {

@@ -1,6 +1,7 @@
 #include "engine/media/Audio.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,7 +26,7 @@ void setAudio(std::unique_ptr<Audio> a) {
     current() = a ? std::move(a) : std::make_unique<RecordingAudio>();
 }
 
-bool checkSoundFile(const std::string& file) {
+bool checkSoundFile(const std::string& file, SoundUse use) {
     const std::string path = assetPath(file);
     std::string problem;
     struct stat st;
@@ -35,12 +36,13 @@ bool checkSoundFile(const std::string& file) {
         else problem = "cannot read sound " + file + ": " + std::strerror(err);
     } else if (!S_ISREG(st.st_mode)) {
         problem = "missing sound: " + file + " (not a regular file)";
-    } else if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return true;
-    } else {
+    } else if (::access(path.c_str(), R_OK) != 0) {
         const int err = errno;
         problem = "cannot read sound " + file + ": " + std::strerror(err);
+    } else if (std::string why = soundProblem(path, use); !why.empty()) {
+        problem = "refused sound " + file + ": " + why;
+    } else {
+        return true;
     }
     if (MissingAssets::instance().report("sound", file)) log("%s", problem.c_str());
     return false;
@@ -49,7 +51,7 @@ bool checkSoundFile(const std::string& file) {
 void RecordingAudio::playMusic(const std::string& file, bool loop) {
     calls_.push_back({Director::instance().time(), loop ? "music-loop" : "music", file});
     musicPlaying_ = true;
-    checkSoundFile(file);
+    checkSoundFile(file, SoundUse::Music);
 }
 
 void RecordingAudio::stopMusic() {
@@ -59,7 +61,7 @@ void RecordingAudio::stopMusic() {
 
 void RecordingAudio::playEffect(const std::string& file) {
     calls_.push_back({Director::instance().time(), "effect", file});
-    checkSoundFile(file);
+    checkSoundFile(file, SoundUse::Effect);
 }
 
 void RecordingAudio::stopAllEffects() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/SoundFile.h"
+
 namespace engine {
 
 class Audio {
@@ -20,10 +22,11 @@ public:
 Audio& audio();
 void setAudio(std::unique_ptr<Audio> a);
 
-// True when the sound is a readable regular file in the asset folder.
+// True when the sound is a readable regular file in the asset folder that a
+// decoder here takes within the limits for its use (see SoundFile.h).
 // Otherwise it goes into the missing-asset report, with one log line the
 // first time it is reported.
-bool checkSoundFile(const std::string& file);
+bool checkSoundFile(const std::string& file, SoundUse use);
 
 // Keeps the ordered list of calls with their game time; opens no device.
 // Every file played is looked up, so a missing one is reported as the mixer

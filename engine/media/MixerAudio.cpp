@@ -46,7 +46,7 @@ MixerAudio::~MixerAudio() {
 
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     stopMusic();
-    if (!checkSoundFile(file)) return;
+    if (!checkSoundFile(file, SoundUse::Music)) return;
     SDL_RWops* rw = openAssetReader(assetPath(file));
     if (!rw) {
         reportBadSound(file, "open");
@@ -76,7 +76,7 @@ void* MixerAudio::effect(const std::string& file) {
     if (it != effects_.end()) return it->second;
     // Failures are kept too: a bad file is tried once.
     Mix_Chunk* chunk = nullptr;
-    if (checkSoundFile(file)) {
+    if (checkSoundFile(file, SoundUse::Effect)) {
         SDL_RWops* rw = openAssetReader(path);
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) reportBadSound(file, rw ? "decode" : "open");

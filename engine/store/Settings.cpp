@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,15 @@ constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 // After a failure that is not a lock (full disk, I/O error), frame steps wait
 // this long before trying again; a new change tries at once.
 constexpr int kRetryFrames = 30;
+
+// A value longer than this reads as absent: no setting of the game comes near
+// it, and loading one would cost its whole size in memory.
+constexpr int kMaxValueBytes = 1 << 20;
+
+// Commits append to the write-ahead log without waiting for the disk; the log
+// is copied into the database (which waits for it) when the app leaves or
+// closes, or on a frame once it holds this many pages (about 16 MiB).
+constexpr int kCheckpointFrames = 4096;
 
 // How many odd keys one log line names.
 constexpr size_t kKeysNamed = 5;
@@ -133,6 +143,9 @@ std::string printable(const std::string& key) {
 
 }  // namespace
 
+// The shape of the table every write expects.
+#define SETTINGS_COLUMNS "key TEXT PRIMARY KEY NOT NULL, value"
+
 // A value as the store gives it: a 32-bit integer as it is, text as it is,
 // any other type as SQLite's own text for it (`odd` set).
 static Settings::Value column(sqlite3_stmt* st, int col, bool& odd) {
@@ -150,6 +163,7 @@ struct Settings::Db {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* select = nullptr;
     bool hasTable = false;
+    int walFrames = 0;  // pages in the write-ahead log after the last commit
 
     Db() = default;
     Db(const Db&) = delete;
@@ -201,8 +215,20 @@ struct Settings::Db {
         std::string journal;
         if (auto f = query(db, "PRAGMA journal_mode = WAL", &journal)) return f;
         if (journal != "wal") engine::log("settings: the store runs in journal mode \"%s\", not WAL", journal.c_str());
-        if (auto f = query(db, "PRAGMA synchronous = FULL")) return f;
-        if (auto f = query(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+        // A commit survives a crash of the app without waiting for the disk;
+        // only the copy of the log into the database waits (see checkpoint()).
+        if (auto f = query(db, "PRAGMA synchronous = NORMAL")) return f;
+        // Our own hook in place of SQLite's automatic copy after each commit.
+        sqlite3_wal_hook(
+            db,
+            [](void* self, sqlite3*, const char*, int frames) {
+                static_cast<Db*>(self)->walFrames = frames;
+                return SQLITE_OK;
+            },
+            this);
+        if (hasTable)
+            if (auto f = migrate(path)) return f;
+        if (auto f = query(db, "CREATE TABLE IF NOT EXISTS settings (" SETTINGS_COLUMNS ") WITHOUT ROWID"))
             return f;
         hasTable = true;
 
@@ -214,18 +240,55 @@ struct Settings::Db {
         if ((rc = sqlite3_prepare_v3(db, "SELECT value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                                      &select, nullptr)) != SQLITE_OK)
             return failure(db, rc, "prepare read");
+        // A new log waits for the disk at its first commit: take that now
+        // rather than at the first write of a frame. A lock only postpones it.
+        sqlite3_busy_timeout(db, 0);
+        if (walIsEmpty(path)) restartLog();
+        sqlite3_busy_timeout(db, waitMs);
         return {};
     }
 
     // Reads every row. A value of another type is kept as its text and its key
-    // named in `odd`; a row whose key is not text is counted in `skipped`.
-    Failure load(std::map<std::string, Value>& values, std::vector<std::string>& odd, int& skipped) {
+    // named in `odd`; a row whose key is not text is counted in `skipped`; a
+    // value over kMaxValueBytes is left out unread and its key named in `big`.
+    Failure load(std::map<std::string, Value>& values, std::vector<std::string>& odd, std::vector<std::string>& big,
+                 int& skipped) {
         values.clear();
         if (!hasTable) return {};
+        // Reading a longer value fails before SQLite loads it; the scan then
+        // goes on after that row. One read transaction keeps the rows in place.
+        const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+        Failure f = query(db, "BEGIN");
+        int row = 0;
+        while (!f) {
+            bool tooBig = false;
+            f = scan(row, values, odd, skipped, tooBig);
+            if (f || !tooBig) break;
+            std::string key;
+            if (nameRow(row, key) && !key.empty()) {
+                values.erase(key);
+                big.push_back(key);
+            } else {
+                ++skipped;  // not even its key can be read
+            }
+            ++row;
+        }
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit);
+        if (f) values.clear();
+        return f;
+    }
+
+    // Reads the rows from number `row` on until the end or one over the
+    // length limit (`tooBig`, `row` then its number).
+    Failure scan(int& row, std::map<std::string, Value>& values, std::vector<std::string>& odd, int& skipped,
+                 bool& tooBig) {
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr);
+        int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings LIMIT -1 OFFSET ?1", -1, &st, nullptr);
         if (rc != SQLITE_OK) return failure(db, rc, "read");
+        sqlite3_bind_int(st, 1, row);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++row;
             if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
                 ++skipped;
                 continue;
@@ -233,14 +296,127 @@ struct Settings::Db {
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                             size_t(sqlite3_column_bytes(st, 0)));
             bool isOdd = false;
-            values[key] = column(st, 1, isOdd);
+            Value v = column(st, 1, isOdd);
+            if (const auto* text = std::get_if<std::string>(&v); text && text->size() > size_t(kMaxValueBytes)) {
+                --row;  // a number or blob whose text runs over
+                rc = SQLITE_TOOBIG;
+                break;
+            }
+            values[key] = std::move(v);
             if (isOdd) odd.push_back(key);
         }
         Failure f;
-        if (rc != SQLITE_DONE) f = failure(db, rc, "read");
+        tooBig = (rc & 0xff) == SQLITE_TOOBIG;
+        if (rc != SQLITE_DONE && !tooBig) f = failure(db, rc, "read");
         sqlite3_finalize(st);
-        if (f) values.clear();
         return f;
+    }
+
+    // The key of row number `row`, in the order of scan(), without its value.
+    bool nameRow(int row, std::string& key) {
+        sqlite3_stmt* st = nullptr;
+        // The same columns as scan(), so SQLite visits the rows in the same order.
+        if (sqlite3_prepare_v2(db, "SELECT key, typeof(value) FROM settings LIMIT 1 OFFSET ?1", -1, &st, nullptr) !=
+            SQLITE_OK)
+            return false;
+        sqlite3_bind_int(st, 1, row);
+        bool ok = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_TEXT;
+        if (ok) key.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), size_t(sqlite3_column_bytes(st, 0)));
+        sqlite3_finalize(st);
+        return ok;
+    }
+
+    // A settings table of another shape (no primary key on "key", more
+    // columns) fails every write: its rows are copied into a table of the
+    // expected shape and the old one is kept under another name.
+    Failure migrate(const std::string& path) {
+        std::string why;
+        if (auto f = shapeProblem(why)) return f;
+        if (why.empty()) return {};
+        if (auto f = query(db, "BEGIN IMMEDIATE")) return f;
+        std::string old, count;
+        Failure f = freeName(old);
+        const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+        if (!f) f = query(db, ("ALTER TABLE settings RENAME TO \"" + old + "\"").c_str());
+        if (!f) f = query(db, "CREATE TABLE settings (" SETTINGS_COLUMNS ") WITHOUT ROWID");
+        // Rows in reading order, so a repeated key keeps the value the game reads.
+        if (!f)
+            f = query(db, ("INSERT INTO settings (key, value) SELECT key, value FROM \"" + old +
+                           "\" WHERE typeof(key) = 'text' AND (typeof(value) <> 'blob' OR length(value) <= " +
+                           std::to_string(kMaxValueBytes) +
+                           ") ON CONFLICT (key) DO UPDATE SET value = excluded.value")
+                              .c_str());
+        if (!f) f = query(db, "SELECT count(*) FROM settings", &count);
+        if (!f) f = query(db, "COMMIT");
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit);
+        if (f) {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            f.message = "the settings table " + why + " and could not be rebuilt: " + f.message;
+            return f;
+        }
+        engine::log("settings: store \"%s\": the settings table %s; its %s values now live in a new table, the "
+                    "old one is kept as \"%s\"",
+                    path.c_str(), why.c_str(), count.c_str(), old.c_str());
+        return {};
+    }
+
+    // Empty `why` when the table has the columns key (its primary key) and value, and no others.
+    Failure shapeProblem(std::string& why) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('settings')", -1, &st, nullptr);
+        if (rc != SQLITE_OK) return failure(db, rc, "table shape");
+        bool key = false, value = false;
+        std::string extra;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* n = sqlite3_column_text(st, 0);
+            std::string name = n ? reinterpret_cast<const char*>(n) : "";
+            const int pk = sqlite3_column_int(st, 1);
+            if (sqlite3_stricmp(name.c_str(), "key") == 0 && pk == 1) key = true;
+            else if (sqlite3_stricmp(name.c_str(), "value") == 0 && pk == 0) value = true;
+            else if (extra.empty()) extra = printable(name);
+            if (pk > 1) key = false;  // part of a longer primary key
+        }
+        Failure f;
+        if (rc != SQLITE_DONE) f = failure(db, rc, "table shape");
+        sqlite3_finalize(st);
+        if (f) return f;
+        if (!key) why = "has no primary key on \"key\"";
+        else if (!value) why = "has no \"value\" column";
+        else if (!extra.empty()) why = "has another column \"" + extra + "\"";
+        return {};
+    }
+
+    // "settings_old", or with the first free number after it.
+    Failure freeName(std::string& name) {
+        for (int n = 1; n < 1000; ++n) {
+            name = n == 1 ? "settings_old" : "settings_old_" + std::to_string(n);
+            std::string taken;
+            if (auto f = query(db, ("SELECT count(*) FROM sqlite_schema WHERE name = '" + name + "' COLLATE NOCASE").c_str(),
+                               &taken))
+                return f;
+            if (taken == "0") return {};
+        }
+        return {SQLITE_ERROR, "no free name for the old table"};
+    }
+
+    // Copies the write-ahead log into the database, waiting for the disk, and
+    // starts the log again with one commit, so the next commits (made on
+    // frames) append to it without waiting. False when not all of it could be
+    // copied (another connection reads an older state, a lock, a failure).
+    bool checkpoint(int waitMs) {
+        sqlite3_busy_timeout(db, waitMs);
+        int frames = 0, copied = 0;
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        if (rc != SQLITE_OK || copied < frames) return false;
+        return !restartLog();
+    }
+
+    // Rewrites the database's own version field: a commit whose first page
+    // in a new log makes SQLite write the log's header and wait for it now.
+    Failure restartLog() {
+        std::string version;
+        if (auto f = query(db, "PRAGMA user_version", &version)) return f;
+        return query(db, ("PRAGMA user_version = " + version).c_str());
     }
 
     Failure put(const std::string& key, const Value& v) {
@@ -268,11 +444,16 @@ struct Settings::Db {
         out.reset();
         if (key.size() > size_t(INT_MAX)) return {SQLITE_TOOBIG, "key too long"};
         int rc = sqlite3_bind_text(select, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        // A value over the limit reads as absent here too, unread.
+        const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
         if (rc == SQLITE_OK) rc = sqlite3_step(select);
         Failure f;
         bool odd = false;
         if (rc == SQLITE_ROW) out = column(select, 0, odd);
-        else if (rc != SQLITE_DONE) f = failure(db, rc, "read");
+        if (out && std::holds_alternative<std::string>(*out) && std::get<std::string>(*out).size() > size_t(kMaxValueBytes))
+            out.reset();
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && (rc & 0xff) != SQLITE_TOOBIG) f = failure(db, rc, "read");
         sqlite3_reset(select);
         sqlite3_clear_bindings(select);
         return f;
@@ -326,11 +507,12 @@ Settings& Settings::instance() {
 Settings::Settings() = default;
 Settings::~Settings() { close(); }
 
-void Settings::open(const std::string& path) {
+bool Settings::open(const std::string& path) {
     close();
     path_ = path.empty() ? defaultSettingsPath() : path;
     opened_ = true;
     load();
+    return refusal_.empty();
 }
 
 void Settings::close() {
@@ -343,6 +525,8 @@ void Settings::close() {
     values_.clear();
     pending_.clear();
     access_ = Access::Writable;
+    refusal_.clear();
+    unsynced_ = false;
     opened_ = false;
     waitedThisFrame_ = false;
     framesToRetry_ = 0;
@@ -376,29 +560,40 @@ void Settings::load() {
     values_.clear();
     pending_.clear();
     access_ = Access::Writable;
+    refusal_.clear();
+    // Only a regular file is a store: SQLite would wait on a pipe and write
+    // over a device. Its side files are held to the same.
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+        std::string problem = notRegularFile(path_ + side);
+        if (problem.empty()) continue;
+        refuse("\"" + path_ + side + "\" " + problem);
+        return;
+    }
     if (!exists(path_)) return;  // made by the first write
 
-    std::vector<std::string> odd;
+    std::vector<std::string> odd, big;
     int skipped = 0;
     auto db = std::make_unique<Db>();
     Failure f = db->open(path_, Db::Mode::Write, kOpenWaitMs);
-    if (!f) f = db->load(values_, odd, skipped);
+    if (!f) f = db->load(values_, odd, big, skipped);
     if (!f) db_ = std::move(db);
 
     // Not writable for a reason that is not the file's own: read what is there.
     Failure r = f;
     if (f && !isDamage(f.rc)) {
         odd.clear();
+        big.clear();
         skipped = 0;
         db = std::make_unique<Db>();
         r = db->open(path_, Db::Mode::Read, kOpenWaitMs);
-        if (!r) r = db->load(values_, odd, skipped);
+        if (!r) r = db->load(values_, odd, big, skipped);
         if (r && !isDamage(r.rc) && walIsEmpty(path_)) {
             odd.clear();
+            big.clear();
             skipped = 0;
             db = std::make_unique<Db>();
             r = db->open(path_, Db::Mode::ReadImmutable, 0);
-            if (!r) r = db->load(values_, odd, skipped);
+            if (!r) r = db->load(values_, odd, big, skipped);
         }
     }
     db.reset();
@@ -407,10 +602,7 @@ void Settings::load() {
         values_.clear();
         std::string to;
         if (!moveAside(path_, to)) {
-            access_ = Access::Unread;
-            engine::log("settings: store \"%s\" is damaged (%s) and could not be moved aside (%s); "
-                        "this run's changes stay in memory",
-                        path_.c_str(), r.message.c_str(), to.c_str());
+            refuse("\"" + path_ + "\" is damaged (" + r.message + ") and could not be moved aside (" + to + ")");
             return;
         }
         engine::log("settings: moved unreadable store \"%s\" to \"%s\" and starting empty (%s)", path_.c_str(),
@@ -418,11 +610,7 @@ void Settings::load() {
         return;
     }
     if (r) {
-        values_.clear();
-        access_ = Access::Unread;
-        engine::log("settings: cannot read store \"%s\" (%s); it is kept as it is and this run's changes stay in "
-                    "memory",
-                    path_.c_str(), r.message.c_str());
+        refuse("cannot read \"" + path_ + "\" (" + r.message + "); it is kept as it is");
         return;
     }
     if (f) {
@@ -433,22 +621,37 @@ void Settings::load() {
                     "when it can be",
                     path_.c_str(), f.message.c_str());
     }
-    if (!odd.empty() || skipped > 0) {
+    if (!odd.empty() || !big.empty() || skipped > 0) {
         std::string what;
-        if (!odd.empty()) {
-            what = std::to_string(odd.size()) + " values of another type read as text: ";
-            for (size_t i = 0; i < odd.size() && i < kKeysNamed; ++i) what += (i ? ", " : "") + printable(odd[i]);
-            if (odd.size() > kKeysNamed) what += ", ...";
-        }
+        auto name = [&what](const std::vector<std::string>& keys, const std::string& which) {
+            if (keys.empty()) return;
+            what += (what.empty() ? "" : "; ") + std::to_string(keys.size()) + which;
+            for (size_t i = 0; i < keys.size() && i < kKeysNamed; ++i) what += (i ? ", " : "") + printable(keys[i]);
+            if (keys.size() > kKeysNamed) what += ", ...";
+        };
+        name(odd, " values of another type read as text: ");
+        name(big, " values over " + std::to_string(kMaxValueBytes) + " bytes left unread, as if absent: ");
         if (skipped > 0)
             what += (what.empty() ? "" : "; ") + std::to_string(skipped) + " rows without a text key left out";
         engine::log("settings: store \"%s\": %s", path_.c_str(), what.c_str());
     }
 }
 
+void Settings::refuse(const std::string& why) {
+    values_.clear();
+    access_ = Access::Unread;
+    refusal_ = why;
+    engine::log("settings: the store cannot be used: %s; this run's changes stay in memory", why.c_str());
+}
+
 // The writing connection, opened (and the file made) on demand.
 bool Settings::connect() {
     if (db_) return true;
+    if (std::string problem = notRegularFile(path_); !problem.empty()) {
+        framesToRetry_ = kRetryFrames;
+        noteFailure("cannot open the store (\"" + path_ + "\" " + problem + ")");
+        return false;
+    }
     const bool fresh = !exists(path_);
     if (fresh) {
         fs::path parent = fs::path(path_).parent_path();
@@ -490,8 +693,12 @@ bool Settings::flushPending() {
 }
 
 bool Settings::writePending(int waitMs) {
-    if (pending_.empty() || access_ == Access::Unread) return pending_.empty();
-    return attempt(waitMs);
+    if (access_ == Access::Unread) return pending_.empty();
+    if (!pending_.empty() && !attempt(waitMs)) return false;
+    // The app may be ended from here on without warning: what was committed
+    // goes from the log into the database, waiting for the disk this once.
+    if (db_ && unsynced_ && db_->checkpoint(waitMs)) unsynced_ = false;
+    return true;
 }
 
 // One try at writing everything pending.
@@ -507,6 +714,9 @@ bool Settings::attempt(int waitMs) {
             else values_.erase(key);
         }
         ++diskWrites_;
+        unsynced_ = true;
+        // A log this long is copied now, even on a frame.
+        if (db_->walFrames >= kCheckpointFrames && db_->checkpoint(0)) unsynced_ = false;
         if (failedAttempts_ > 0)
             engine::log("settings: writing to \"%s\" works again after %d failed attempts", path_.c_str(),
                         failedAttempts_);

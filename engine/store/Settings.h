@@ -11,7 +11,7 @@
 // as 0 through getInt; a row whose key is not text is left out.
 //
 // Durability. A write that changes a value becomes pending and is written at
-// once when it can be; a write returns true when its values are on disk
+// once when it can be; a write returns true when its values are committed
 // (a write of the value already there does not touch the disk). When the
 // disk cannot take it now (another process holds the lock, the disk is full,
 // an I/O error) the write returns false and stays pending: the director's
@@ -23,6 +23,11 @@
 // every half second (a new change at once). A run of failed attempts is
 // logged once, and once more when writing works again. close() makes a last
 // attempt, waiting up to kCloseWaitMs; opening waits up to kOpenWaitMs.
+// A commit goes to SQLite's write-ahead log without waiting for the disk: it
+// survives a crash of the app at once, a power loss once the system has
+// written it out. writePending() (as the app leaves) and closing copy the
+// log into the database, which waits for the disk; so does a frame's commit
+// when the log has grown very long.
 //
 // Read-modify-write. update() runs a change on the values as they are on
 // disk, inside one write transaction (BEGIN IMMEDIATE), so a change another
@@ -38,7 +43,12 @@
 // read through a read-only connection and writes stay pending (on a
 // read-only store each write logs one line); a store that cannot be read at
 // all is not written during this run, since writing values derived from
-// defaults could overwrite the player's: the game runs on values in memory.
+// defaults could overwrite the player's: the game runs on values in memory,
+// and open() says so (refusal()). So it is with a path that is not a regular
+// file (through links) nor absent: a pipe, a device, a folder, a link to
+// nothing. The table is rebuilt when its shape would fail every write (no
+// primary key, other columns), the old one kept beside it. A value over
+// 1 MiB reads as absent, unread.
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -87,7 +97,9 @@ public:
     // defaultSettingsPath(), opened on first use.
     static Settings& instance();
     // Opens (or on first write creates) the store at `path` and reads it.
-    void open(const std::string& path);
+    // False when it cannot be used at all; refusal() says why.
+    bool open(const std::string& path);
+    const std::string& refusal() const { return refusal_; }
     // Tries the pending writes a last time and releases the database; the
     // next use opens path() again.
     void close();
@@ -114,8 +126,9 @@ public:
     // kFrameWaitMs for a lock (after a failure that is not a lock, only every
     // few frames). True when nothing is left pending; cheap when nothing is.
     bool flushPending();
-    // Tries the pending values now, waiting at most `waitMs` for a lock (as
-    // before the app goes to the background). True when nothing is left.
+    // Tries the pending values now, waiting at most `waitMs` for a lock, and
+    // copies the write-ahead log into the database, waiting for the disk (as
+    // the app goes to the background). True when nothing is left pending.
     bool writePending(int waitMs);
     bool hasPending() const { return !pending_.empty(); }
     // How many values and updates wait for the disk.
@@ -148,6 +161,7 @@ private:
     bool isPending(const std::string& key) const;
     void tryNow(const std::string& what);
     void noteFailure(const std::string& what);
+    void refuse(const std::string& why);
     const Value* find(const std::string& key);
 
     std::string path_;
@@ -155,6 +169,8 @@ private:
     std::map<std::string, Value> values_;
     std::vector<Pending> pending_;  // set but not yet on disk
     Access access_ = Access::Writable;
+    std::string refusal_;  // why the store cannot be used at all, or empty
+    bool unsynced_ = false;  // commits not yet copied from the log into the database
     bool opened_ = false;
     bool waitedThisFrame_ = false;  // an attempt failed since the last frame step
     int framesToRetry_ = 0;         // frame steps until a failure that is not a lock is retried

@@ -164,6 +164,7 @@ void Blender::drag(Point finger) {
         tool.follow(finger);
         if (!jarRect.contains(finger)) continue;
         tool.drop();
+        if (onDropped) onDropped(sugarToo ? Ingredient::Sugar : Ingredient::Milk);
         pour(sugarToo, [this, sugarToo, arrived] {
             (sugarToo ? sugarDone : milkDone) = true;
             *lock_ = false;
@@ -182,7 +183,7 @@ void Blender::drag(Point finger) {
     dropFruit(heldFruit, [arrived] { arrived(Ingredient::Fruit); });
     for (bool& in : fruitIn) in = true;
     *lock_ = false;
-    if (onFruitDropped) onFruitDropped();
+    if (onDropped) onDropped(Ingredient::Fruit);
 }
 
 void Blender::letGo() {

@@ -51,8 +51,9 @@ public:
     void dropFruit(int i, std::function<void()> landed);
 
     std::function<void()> onMilkTaken;
-    // At the moment a fruit is let go over the jar (the lock is open again).
-    std::function<void()> onFruitDropped;
+    // At the moment an ingredient is let go over the jar (for the fruit, the
+    // lock is open again).
+    std::function<void(Ingredient)> onDropped;
     // Once an ingredient is in: the milk or the sugar poured, the fruit landed.
     std::function<void(Ingredient)> onIn;
 

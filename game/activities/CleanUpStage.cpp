@@ -48,6 +48,8 @@ void CleanUpStage::buildLitterAndMud() {
         if (style_.binBurstSounds > 0) praise_.burstAt(kBinSparkle, style_.binBurstSounds);
         else praise_.cheerAt(kBinSparkle);
     };
+    // A piece is earned as it is let go over the bin and paid once it is in.
+    litter.onDropped = [this](int) { frame_.owe(style_.pieceCoins); };
     litter.onBinned = [this](int) { binned(); };
 
     towel = addSprite(&owner_, style_.towel);
@@ -83,7 +85,7 @@ void CleanUpStage::touchEnded() {
 void CleanUpStage::binned() {
     audio().playEffect(kSparkingSound);
     frame_.touchLocked = false;
-    frame_.reward(style_.pieceCoins);
+    frame_.payOwed(style_.pieceCoins);
     if (!litter.allInBin()) return;
     frame_.touchLocked = true;
     Node* runner = stageRunner ? stageRunner : &owner_;

@@ -49,6 +49,7 @@ void Litter::dropIn(int i) {
     piece.inBin = true;
     dragged_ = -1;
     audio().playEffect(kDropSound);
+    if (onDropped) onDropped(i);
     Sprite* s = piece.sprite;
     s->runAction(sequence({
         moveTo(kIntoBin, binPoint_),

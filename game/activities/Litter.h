@@ -41,8 +41,9 @@ public:
     int size() const { return int(pieces_.size()); }
     engine::Sprite* piece(int i) const { return pieces_[size_t(i)].sprite; }
 
-    std::function<void(int)> onTop;     // the piece is at the top of its jump
-    std::function<void(int)> onBinned;  // the piece has fallen in and is hidden
+    std::function<void(int)> onDropped;  // the piece is let go over the bin
+    std::function<void(int)> onTop;      // the piece is at the top of its jump
+    std::function<void(int)> onBinned;   // the piece has fallen in and is hidden
 
 private:
     struct Piece {

@@ -110,9 +110,16 @@ bool Play3::init() {
 
     blender.build(*this, false);
     blender.onMilkTaken = [this] { praise.moveTo(kMilkSparkle); };
-    blender.onFruitDropped = [this] { frame.reward(kStepCoins); };
+    // Each ingredient is earned as it is dropped into the jar: the fruit pays
+    // at once, the milk and the sugar once they have poured.
+    blender.onDropped = [this](Blender::Ingredient what) {
+        if (what == Blender::Ingredient::Fruit)
+            frame.reward(kStepCoins);
+        else
+            frame.owe(kStepCoins);
+    };
     blender.onIn = [this](Blender::Ingredient what) {
-        if (what != Blender::Ingredient::Fruit) frame.reward(kStepCoins);
+        if (what != Blender::Ingredient::Fruit) frame.payOwed(kStepCoins);
         praise.burst(kPraiseSounds);
     };
 
@@ -169,6 +176,7 @@ void Play3::startThermometer() {
     frame.touchLocked = true;
     Sprite* thermometer = tools[Thermometer];
     thermometer->stopAllActions();
+    frame.owe(kStepCoins);  // paid at the fever
     thermometer->runAction(sequence({
         moveTo(kToMouth, kMouthPlace),
         delay(kBeforeReading),
@@ -181,7 +189,7 @@ void Play3::startThermometer() {
                                                         play("m_fever.mp3");
                                                         // Marks the cuff as next only while it still waits.
                                                         if (!bpActive && !bpDone) pulse(tools[Cuff], kCuffPulse);
-                                                        frame.reward(kStepCoins);
+                                                        frame.payOwed(kStepCoins);
                                                     })}));
             thermoBar->runAction(moveTo(kAwayTime, kThermoAway));
         }),
@@ -212,6 +220,7 @@ void Play3::startCuff() {
     tools[Cuff]->stopAllActions();
     bpGauge->setVisible(true);
     play("m_bp.mp3");
+    frame.owe(kStepCoins);  // paid as the cuff comes off
     runAction(sequence({
         delay(kGaugeStep),
         callFunc([this] {
@@ -224,7 +233,7 @@ void Play3::startCuff() {
         callFunc([] { play("m_highbp.mp3"); }),
         delay(kBeforeCuffDone),
         callFunc([this] {
-            frame.reward(kStepCoins);
+            frame.payOwed(kStepCoins);
             audio().stopAllEffects();
             frame.touchLocked = false;
             bpActive = false;
@@ -292,6 +301,7 @@ void Play3::onTouchMoved(const Touch& touch) {
 void Play3::dropSyringe() {
     syringeTool.drop();
     play("m_injection.mp3");
+    frame.owe(kStepCoins);  // paid as the syringe leaves
     Sprite* syringe = tools[Syringe];
     syringe->runAction(sequence({
         moveTo(kToArm, kInjection),
@@ -312,13 +322,14 @@ void Play3::dropSyringe() {
                                          })}));
             syringeDone = true;
             frame.touchLocked = false;
-            frame.reward(kStepCoins);
+            frame.payOwed(kStepCoins);
         }),
     }));
 }
 
 void Play3::dropMedicine() {
     medicineTool.drop();
+    frame.owe(kStepCoins);  // paid once it is swallowed
     Sprite* medicine = tools[Medicine];
     medicine->runAction(sequence({
         moveTo(kToLips, kSwallowPlace),
@@ -331,13 +342,14 @@ void Play3::dropMedicine() {
             medicineDone = true;
             frame.touchLocked = false;
             MyClass::ScaleTo(tools[JuiceTool]);
-            frame.reward(kStepCoins);
+            frame.payOwed(kStepCoins);
         }),
     }));
 }
 
 void Play3::dropGlass() {
     glassTool.drop();
+    frame.owe(kStepCoins);  // paid once the glass is drunk and gone
     auto sip = [this](const char* image) {
         return callFunc([this, image] {
             Animations::changetexture(juiceGlass, image);
@@ -356,7 +368,7 @@ void Play3::dropGlass() {
         moveTo(kGlassAwayTime, kGlassAway),
         delay(kBeforeArrow),
         callFunc([this] {
-            frame.reward(kStepCoins);
+            frame.payOwed(kStepCoins);
             frame.touchLocked = false;
             frame.showNextArrow();
         }),

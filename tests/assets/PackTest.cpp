@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "assets/Pack.h"
@@ -59,18 +60,38 @@ TEST(AssetPack, PackHoldsExactlyTheListedFiles) {
     for (const auto& f : present) EXPECT_TRUE(listed.count(f)) << f << " is in the pack but not listed";
 }
 
+// A string literal's text that names an asset file: a letter, digit or '_',
+// then those, spaces, "()-", and one of the asset extensions.
+bool isAssetName(const std::string& s) {
+    const size_t dot = s.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    static const std::set<std::string> exts = {"png", "PNG", "jpg", "mp3", "wav", "plist", "ttf", "otf"};
+    if (!exts.count(s.substr(dot + 1))) return false;
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    if (!word(s[0])) return false;
+    for (size_t i = 1; i < dot; ++i)
+        if (!word(s[i]) && !std::strchr(" ()-", s[i])) return false;
+    return true;
+}
+
 // Every literal asset name in the game's sources must be in the pack; names
 // built at run time ("p1_mud_" + i) are covered by the scene sections instead.
 TEST(AssetPack, EveryAssetNamedInGameSourcesIsListed) {
-    const std::regex name("\"([A-Za-z0-9_][A-Za-z0-9_ ()-]*\\.(png|PNG|jpg|mp3|wav|plist|ttf|otf))\"");
     std::map<std::string, std::string> used;  // name -> first source file
     for (const auto& de : fs::recursive_directory_iterator(std::string(TEST_SOURCE_DIR) + "/game")) {
         auto ext = de.path().extension();
         if (!de.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         std::ifstream in(de.path());
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it)
-            used.emplace((*it)[1].str(), de.path().filename().string());
+        // From each quote to the next: a name, or else that quote may open one.
+        for (size_t open = text.find('"'); open != std::string::npos;) {
+            const size_t close = text.find('"', open + 1);
+            if (close == std::string::npos) break;
+            std::string candidate = text.substr(open + 1, close - open - 1);
+            const bool named = isAssetName(candidate);
+            if (named) used.emplace(candidate, de.path().filename().string());
+            open = named ? text.find('"', close + 1) : close;
+        }
     }
     for (const auto& [file, source] : used)
         EXPECT_NE(pack::find(file), nullptr) << file << " (used in " << source << ") is not in assets/manifest.txt";

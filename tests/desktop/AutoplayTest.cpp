@@ -98,7 +98,9 @@ TEST_F(Autoplay, SeesOnlyWhatAChildCanSee) {
         size_t seen;
     } cases[] = {
         {"c_coin.png", 2}, {"~c_.*\\.png", 2}, {"~c_coin", 0}, {"no_such_image.png", 0},
-        {"c_arrow.png", 0}, {"", 0},
+        {"c_arrow.png", 0}, {"", 0}, {"~c_[a-c]oin\\.png", 2}, {"~c_[d-z]oin\\.png", 0},
+        {"~c_[xc]o.n\\.png.*", 2}, {"~c.coin\\.png", 2}, {"~c\\.coin\\.png", 0}, {"~c_coin\\.pn", 0},
+        {"~[a-z]*_coin\\.png", 2}, {"~c_coin.png", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(autoplay::findVisible(c.image).size(), c.seen) << c.image;
     auto coins = autoplay::findVisible("c_coin.png");

@@ -16,16 +16,42 @@ using media_test::MediaTest;
 
 namespace {
 
-// A short mono 16-bit PCM WAV file of silence.
-std::string wavBytes(int samples) {
-    auto le32 = [](uint32_t v) {
-        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    };
-    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    uint32_t data = uint32_t(samples) * 2;
-    return "RIFF" + le32(36 + data) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
-           le32(22050) + le32(44100) + le16(2) + le16(16) + "data" + le32(data) +
-           std::string(data, '\0');
+std::string le32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string le16(uint16_t v) { return std::string{char(v), char(v >> 8)}; }
+std::string be32(uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// A mono 16-bit PCM WAV file at 22050 Hz: its header declares `declared`
+// samples, of which `samples` of silence follow.
+std::string wavBytes(int samples, uint32_t declared = 0) {
+    const uint32_t data = uint32_t(samples) * 2, says = declared ? declared * 2 : data;
+    return "RIFF" + le32(36 + says) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(22050) + le32(44100) +
+           le16(2) + le16(16) + "data" + le32(says) + std::string(data, '\0');
+}
+
+// An Ogg page of stream 7 at position `granule`, holding `packet`.
+std::string oggPage(uint64_t granule, const std::string& packet, char type) {
+    return "OggS" + std::string(1, '\0') + std::string(1, type) + le32(uint32_t(granule)) +
+           le32(uint32_t(granule >> 32)) + le32(7) + le32(0) + le32(0) + std::string(1, '\1') +
+           std::string(1, char(packet.size())) + packet;
+}
+
+// An Ogg Vorbis stream's first page and a last page at `frames`.
+std::string oggBytes(uint64_t frames) {
+    const std::string id = std::string("\x01vorbis") + le32(0) + std::string(1, '\2') + le32(44100) + le32(0) +
+                           le32(128000) + le32(0) + std::string(1, '\xB8') + std::string(1, '\1');
+    return oggPage(0, id, 2) + oggPage(frames, std::string(20, '\x55'), 4);
+}
+
+// MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz, stereo (417 bytes each),
+// the first carrying a Xing header that declares `declared` frames.
+std::string mp3Bytes(int frames, uint32_t declared) {
+    const std::string header("\xFF\xFB\x90\x00", 4);
+    std::string first = header + std::string(32, '\0') + "Xing" + be32(1) + be32(declared);
+    first.resize(417, '\0');
+    std::string out = "ID3" + std::string("\x03\x00\x00", 3) + std::string("\x00\x00\x00\x0A", 4) +
+                      std::string(10, '\0') + first;
+    for (int i = 1; i < frames; ++i) out += header + std::string(413, '\0');
+    return out;
 }
 
 struct AudioTest : MediaTest {};
@@ -148,6 +174,93 @@ TEST_F(AudioTest, UnplayableSoundFilesAreReportedOnceByEitherEngine) {
         EXPECT_EQ(engine::MissingAssets::instance().names(), wantMissing);
         if (auto* rec = dynamic_cast<RecordingAudio*>(audio.get())) {
             EXPECT_EQ(rec->calls().size(), 4 * cases.size());
+        }
+    }
+}
+
+// Sounds a decoder would choke on are refused from their headers, before any
+// decoding, by either engine: an effect over its limits on disk or decoded,
+// music over its limit on disk, and anything no decoder here knows from its
+// first bytes (zeros, text, noise). Sparse files keep the large ones small on
+// disk; none of them is read whole.
+TEST_F(AudioTest, SoundsOverTheLimitsAreRefusedFromTheirHeaders) {
+    using engine::SoundUse;
+    auto sparse = [this](const std::string& name, const std::string& head, uintmax_t size) {
+        writeBytes(name, head);
+        std::filesystem::resize_file(path(name), size);
+    };
+    const uint32_t k47s = 47 * 22050, k48s = 48 * 22050;  // around 8 MiB once decoded
+    writeBytes("e_tone.wav", wavBytes(2205));
+    writeBytes("e_47s.wav", wavBytes(10, k47s));
+    writeBytes("e_declares_128mb.wav", wavBytes(2000, 64u << 20));
+    writeBytes("e_declares_48s.wav", wavBytes(10, k48s));
+    writeBytes("e_ogg_short.ogg", oggBytes(44100));
+    writeBytes("e_ogg_declares_hour.ogg", oggBytes(3600ull * 44100));
+    writeBytes("e_mp3_short.mp3", mp3Bytes(8, 8));
+    writeBytes("e_mp3_declares_hour.mp3", mp3Bytes(8, 3600 * 39));
+    sparse("e_mp3_9mb.mp3", mp3Bytes(8, 8), 9u << 20);
+    sparse("e_zeros.mp3", "", 1u << 20);
+    writeBytes("e_text.mp3", "ID3 is not enough: this is text\n");
+    std::string noise(4096, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    writeBytes("e_noise.mp3", noise);
+    writeBytes("m_tone.mp3", wavBytes(2205));
+    sparse("m_long.wav", wavBytes(10, 8u << 20), 15u << 20);
+    sparse("m_zeros_2gb.mp3", "", 2ull << 30);
+    sparse("m_zeros.mp3", "", 8u << 20);
+    sparse("m_wav_17mb.wav", wavBytes(10, 8u << 20), 17u << 20);
+    writeBytes("m_noise.ogg", "OggS" + noise);
+    struct Case {
+        const char* file;
+        SoundUse use;
+        const char* refused;  // what the log line says, "" for a sound that is taken
+    };
+    const Case cases[] = {
+        {"e_tone.wav", SoundUse::Effect, ""},
+        {"e_47s.wav", SoundUse::Effect, ""},
+        {"e_declares_128mb.wav", SoundUse::Effect, "over 8 MiB decoded (its header declares 512 MiB)"},
+        {"e_declares_48s.wav", SoundUse::Effect, "over 8 MiB decoded"},
+        {"e_ogg_short.ogg", SoundUse::Effect, ""},
+        {"e_ogg_declares_hour.ogg", SoundUse::Effect, "over 8 MiB decoded (its header declares 606 MiB)"},
+        {"e_mp3_short.mp3", SoundUse::Effect, ""},
+        {"e_mp3_declares_hour.mp3", SoundUse::Effect, "over 8 MiB decoded"},
+        {"e_mp3_9mb.mp3", SoundUse::Effect, "over 8 MiB on disk"},
+        {"e_zeros.mp3", SoundUse::Effect, "not a WAV, Ogg or MP3 file"},
+        {"e_text.mp3", SoundUse::Effect, "an MP3 file whose tag runs past its end"},
+        {"e_noise.mp3", SoundUse::Effect, "not a WAV, Ogg or MP3 file"},
+        {"m_tone.mp3", SoundUse::Music, ""},
+        {"m_long.wav", SoundUse::Music, ""},  // streamed: its decoded size is no limit
+        {"m_zeros_2gb.mp3", SoundUse::Music, "over 16 MiB on disk"},
+        {"m_zeros.mp3", SoundUse::Music, "not a WAV, Ogg or MP3 file"},
+        {"m_wav_17mb.wav", SoundUse::Music, "over 16 MiB on disk"},
+        {"m_noise.ogg", SoundUse::Music, "an Ogg file of an unknown codec"},
+    };
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<std::pair<const char*, std::unique_ptr<engine::Audio>>> engines;
+    engines.emplace_back("recording", std::make_unique<RecordingAudio>());
+    if (testing_support::emulator().empty()) {
+        if (auto mixer = engine::MixerAudio::open()) engines.emplace_back("mixer", std::move(mixer));
+    }
+    for (auto& [name, audio] : engines) {
+        engine::MissingAssets::instance().clear();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.file);
+            h.log().clear();
+            if (c.use == SoundUse::Effect) audio->playEffect(c.file);
+            else audio->playMusic(c.file, true);
+            audio->stopMusic();
+            if (!*c.refused) {
+                // The recording engine only checks; the mixer may still fail to decode a made-up body.
+                if (std::string(name) == "recording") {
+                    EXPECT_EQ(h.logLines().size(), 0u);
+                }
+                continue;
+            }
+            ASSERT_EQ(h.logLines().size(), 1u);
+            EXPECT_NE(h.logLines()[0].find(std::string("refused sound ") + c.file + ": " + c.refused),
+                      std::string::npos)
+                << h.logLines()[0];
+            EXPECT_TRUE(reportedMissing(c.file));
         }
     }
 }

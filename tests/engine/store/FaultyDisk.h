@@ -7,9 +7,13 @@
 //               fail with SQLITE_FULL; overwriting bytes already there works
 //   ReadError   every read of a file fails with SQLITE_IOERR_READ
 //   WriteError  every write and sync fails with SQLITE_IOERR_WRITE / _FSYNC
+//
+// It also counts the syncs (waits for the disk) and can make each one slow.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace store_test {
 
@@ -39,6 +43,9 @@ public:
     Fault fault() const { return fault_; }
     // Calls the fault turned into a failure.
     int failures() const { return failures_; }
+    // Syncs asked for so far, and how long each one takes on top of the real one.
+    int syncs() const { return syncs_; }
+    void setSyncDelay(std::chrono::microseconds d) { syncDelay_ = d; }
 
 private:
     struct File {
@@ -92,7 +99,9 @@ private:
                 return real(f)->pMethods->xTruncate(real(f), size);
             },
             [](sqlite3_file* f, int flags) {
+                ++disk().syncs_;
                 if (is(Fault::WriteError)) return fail(SQLITE_IOERR_FSYNC);
+                if (disk().syncDelay_.count() > 0) std::this_thread::sleep_for(disk().syncDelay_);
                 return real(f)->pMethods->xSync(real(f), flags);
             },
             [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); },
@@ -122,6 +131,8 @@ private:
     sqlite3_vfs vfs_{};
     Fault fault_ = Fault::None;
     int failures_ = 0;
+    int syncs_ = 0;
+    std::chrono::microseconds syncDelay_{0};
 };
 
 }  // namespace store_test

@@ -15,6 +15,7 @@
 
 using engine::Settings;
 using store_test::FaultyDisk;
+using store_test::exec;
 using store_test::linesContaining;
 using store_test::SettingsTest;
 namespace fs = std::filesystem;
@@ -25,15 +26,6 @@ namespace {
 void seed(Settings& s) {
     ASSERT_TRUE(s.setInts({{"coin", 250}, {"fan1", 30}}));
     ASSERT_TRUE(s.setString("rewardVideo", "none"));
-}
-
-void exec(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
 }
 
 std::string integrity(const std::string& path) {

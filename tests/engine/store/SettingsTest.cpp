@@ -301,7 +301,10 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
         std::string key;
         Settings::Value value;
     };
-    constexpr int kOps = 1000;  // enough to pass the WAL checkpoint threshold
+    constexpr int kOps = 1000;
+    // As if the app went to the background this often: the log is copied into
+    // the database then, so kills land in those copies too.
+    constexpr int kOpsBetweenLeaving = 97;
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -335,8 +338,11 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
                                     ? st.setInt(op.key, std::get<int>(op.value))
                                     : st.setString(op.key, std::get<std::string>(op.value));
                 if (!ok || write(fds[1], &i, sizeof i) != ssize_t(sizeof i)) _exit(1);
+                if (i % kOpsBetweenLeaving == 0 && !st.writePending(Settings::kCloseWaitMs)) _exit(2);
             }
-            _exit(0);
+            // Writes are fast: the child may be done before the parent has read
+            // its way to the kill. It waits for it.
+            for (;;) pause();
         }
         close(fds[1]);
         int last = -1, got = 0;
@@ -351,7 +357,8 @@ TEST_F(SettingsTest, WritesThatReturnedSurviveSigkill) {
         close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped on its own";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child stopped on its own, status " << WEXITSTATUS(status);
         ASSERT_GE(last + 1, killAt);
 
         std::map<std::string, Settings::Value> expected = {{"before", 42}};

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh settings file in a scratch folder for each test, and file helpers.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -23,6 +24,16 @@ inline std::string readFile(const std::string& p) {
 inline void writeFile(const std::string& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// Runs SQL on the file through a connection of its own.
+inline void exec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
 }
 
 inline int linesContaining(const engine::LogCapture& log, const std::string& part) {

@@ -618,16 +618,62 @@ TEST_F(Play3Test, BackKeyMidStageGoesHomeAndKeepsEarnedCoins) {
     advance(2.0);
     back();
     EXPECT_EQ(runningClass(), "Home");
-    EXPECT_EQ(storedCoins(), 20);
+    EXPECT_EQ(storedCoins(), 30) << "the milk was dropped into the jar: it is paid as the activity leaves";
     advance(1.0);
 
     run(flow::activity(2));
     play = play3();
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(coinText(), "20");
+    EXPECT_EQ(coinText(), "30");
     EXPECT_FALSE(play->bpDone);
     EXPECT_EQ(tool(Play3::Cuff)->position(), kTool[Play3::Cuff]);
     EXPECT_FLOAT_EQ(blender().popup->scale(), 0.0f);
+}
+
+// Each step's coins are owed from the tap or the drop that does it: the
+// back key while it runs adds them as the activity leaves, once, also when
+// its own payment would have come during the fade. Waited for, the step
+// pays once and leaving adds nothing.
+TEST_F(Play3Test, AStepDoneIsPaidOnceWhetherLeftBeforeOrAfterItsPayment) {
+    struct Case {
+        const char* step;
+        std::function<void(Play3Test&)> reach;  // up to the step, 0 coins stored
+        std::function<void(Play3Test&)> doIt;   // the tap or the drop
+        double payTime;                         // from then until it pays
+    };
+    const auto none = [](Play3Test&) {};
+    const auto toBlender = [](Play3Test& t) { t.reachBlender(); };
+    const Case cases[] = {
+        {"thermometer", none, [](Play3Test& t) { t.tapAt(kTool[Play3::Thermometer]); }, kThermometerTime},
+        {"cuff", none, [](Play3Test& t) { t.tapAt(kTool[Play3::Cuff]); }, kCuffTime},
+        {"syringe", [](Play3Test& t) { t.measurePressure(); },
+         [](Play3Test& t) { t.dragTo(kTool[Play3::Syringe], {kArm}); }, kInjectionTime},
+        {"medicine", [](Play3Test& t) { t.measurePressure(), t.inject(); },
+         [](Play3Test& t) { t.dragTo(kTool[Play3::Medicine], {kMouth}); }, kSwallowTime},
+        {"milk", toBlender, [](Play3Test& t) { t.dragTo(kMilk, {kJar}); }, kPourTime},
+        {"sugar", [](Play3Test& t) { t.reachBlender(), t.pour(kMilk); },
+         [](Play3Test& t) { t.dragTo(kSugar, {kJar}); }, kPourTime},
+        {"glass", [](Play3Test& t) { t.reachBlender(), t.makeJuice(); },
+         [](Play3Test& t) { t.dragTo(kGlass, {kMouth}); }, kDrinkTime},
+    };
+    for (const Case& c : cases) {
+        for (double wait : {0.0, 1.0, c.payTime - 0.1, c.payTime + 0.1}) {
+            SCOPED_TRACE(std::string(c.step) + " left after " + std::to_string(wait) + " s");
+            director().reset();
+            settings().setInt("coin", 0);
+            play = start();
+            c.reach(*this);
+            const int before = storedCoins();
+            c.doIt(*this);
+            advance(wait);
+            EXPECT_EQ(storedCoins(), wait < c.payTime ? before : before + 10);
+            back();
+            EXPECT_EQ(storedCoins(), before + 10);
+            advance(c.payTime + 2);
+            EXPECT_EQ(runningClass(), "Home");
+            EXPECT_EQ(storedCoins(), before + 10);
+        }
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,25 @@ const std::map<std::string, int> kFloors = {
     {"app", 3}, {"menus", 2}, {"activities", 2}, {"minigames", 2}, {"common", 1}, {"bridge", 0},
 };
 
+// The folder X of a line `#include "game/X/..."`, or "" for any other line.
+std::string includedFolder(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    const std::string word = "include";
+    if (i == std::string::npos || line.compare(i, word.size(), word) != 0) return "";
+    i = line.find_first_not_of(" \t", i + word.size());
+    const std::string game = "\"game/";
+    if (i == std::string::npos || line.compare(i, game.size(), game) != 0) return "";
+    i += game.size();
+    const size_t end = line.find_first_of("/\"", i);
+    if (end == std::string::npos || end == i || line[end] != '/') return "";
+    return line.substr(i, end - i);
+}
+
 TEST(IncludeFloors, NoGameFileIncludesFromAHigherFloor) {
     namespace fs = std::filesystem;
     const fs::path game = fs::path(TEST_SOURCE_DIR) / "game";
-    const std::regex include(R"(^\s*#\s*include\s*"game/([^/"]+)/)");
     std::vector<std::string> upwards;
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(game)) {
@@ -33,10 +47,10 @@ TEST(IncludeFloors, NoGameFileIncludesFromAHigherFloor) {
         ++files;
         std::ifstream in(entry.path());
         std::string line;
-        std::smatch m;
         for (int n = 1; std::getline(in, line); ++n) {
-            if (!std::regex_search(line, m, include)) continue;
-            auto to = kFloors.find(m[1].str());
+            const std::string target = includedFolder(line);
+            if (target.empty()) continue;
+            auto to = kFloors.find(target);
             if (to == kFloors.end() || to->second > own->second)
                 upwards.push_back(fs::relative(entry.path(), game).string() + ":" + std::to_string(n) + " " + line);
         }
