@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/Image.h"
 #include "engine/scene/Menu.h"
 #include "game/activities/ItemStore.h"
 #include "game/activities/Play4.h"
@@ -266,6 +267,10 @@ TEST_F(Monkey, RandomPlayNeverCrashesKeepsTheLedgerOrGetsStuck) {
     const unsigned long firstSeed = envNumber("MONKEY_SEED", 1);
     const unsigned long seeds = std::getenv("MONKEY_SEED") ? 1 : 4;
     constexpr unsigned long kHomeEvery = 250;
+    // Thousands of scenes are made here; keeping every picture once decoded
+    // keeps the run short (under the sanitizers and the emulator too). When the
+    // cache lets pictures go has tests of its own.
+    engine::ImageCache::instance().setIdleBudget(int64_t(1) << 30);
     std::map<std::string, int> visited;
     int bought = 0;
     for (unsigned long seed = firstSeed; seed < firstSeed + seeds; ++seed) {
