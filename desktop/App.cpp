@@ -159,7 +159,7 @@ std::string App::setUp() {
 
     if (windowed()) {
         window_ = std::make_unique<GameWindow>();
-        if (std::string e = window_->open(); !e.empty()) return e;
+        if (std::string e = window_->open(options_.drawing == Drawing::Software); !e.empty()) return e;
     }
     std::unique_ptr<engine::Audio> audio;
     if (windowed()) {

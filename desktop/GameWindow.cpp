@@ -36,14 +36,14 @@ GameWindow::~GameWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::string GameWindow::open() {
+std::string GameWindow::open(bool software) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::string("cannot open a window: ") + SDL_GetError() +
                " (use --headless --script FILE without a display)";
     window_ = SDL_CreateWindow("Care game", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                kHeight, SDL_WINDOW_RESIZABLE);
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
-    renderer_ = engine::Renderer::createForWindow(window_);
+    renderer_ = engine::Renderer::createForWindow(window_, software);
     if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
     if (TTF_Init() == 0) {
         ttf_ = true;

@@ -21,8 +21,9 @@ public:
 
     GameWindow();
     ~GameWindow();
-    // Opens the window and its renderer; returns an error text or "".
-    std::string open();
+    // Opens the window and its renderer (SDL's software one when `software`);
+    // returns an error text or "".
+    std::string open(bool software = false);
     // Routes the host's advert requests to the overlay.
     void attach(App& app);
 

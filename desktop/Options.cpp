@@ -27,6 +27,13 @@ constexpr VideoName kVideoNames[] = {
     {"silent", VideoMode::Silent},
 };
 
+struct DrawingName {
+    const char* name;
+    Drawing mode;
+};
+constexpr DrawingName kDrawingNames[] = {
+    {"auto", Drawing::Auto}, {"gl", Drawing::Gl}, {"software", Drawing::Software}};
+
 std::optional<long> parseLong(const std::string& s) {
     if (s.empty()) return std::nullopt;
     errno = 0;
@@ -122,6 +129,16 @@ const Flag kFlags[] = {
      "make every scene, write that table to FILE and end; with\n--autoplay the route is played first, for later "
      "pictures",
      [](Options& o, const std::string& v) { o.recordSceneImages = v; return std::string(); }},
+    {"--drawing", nullptr, "MODE", "one of auto, gl, software",
+     "how the window draws: auto (default: GL, or software when\nthe display's GL is itself software), gl or software",
+     [](Options& o, const std::string& v) {
+         for (const auto& d : kDrawingNames)
+             if (v == d.name) {
+                 o.drawing = d.mode;
+                 return std::string();
+             }
+         return "--drawing must be auto, gl or software, not '" + v + "'";
+     }},
     {"--help", "-h", nullptr, nullptr, "this text",
      [](Options& o, const std::string&) { o.help = true; return std::string(); }},
 };

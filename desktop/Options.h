@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DrawingProbe.h"
+
 namespace desktop {
 
 // How the stand-in host answers a rewarded-video request.
@@ -27,6 +29,8 @@ struct Options {
     std::string sceneImages;
     // Record the scene image table into this file and end (no window, no script).
     std::string recordSceneImages;
+    // How the window draws; Auto is resolved when the window opens.
+    Drawing drawing = Drawing::Auto;
 };
 
 struct OptionsResult {

@@ -6,6 +6,7 @@
 #endif
 
 #include "desktop/App.h"
+#include "desktop/DrawingProbe.h"
 #include "desktop/Options.h"
 #include "engine/store/Settings.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         std::cerr << "game: " << e << '\n';
         return 2;
     }
+    // The probe forks, so it runs while this process has one thread.
+    if (!options.headless && options.recordSceneImages.empty())
+        options.drawing = desktop::resolveDrawing(options.drawing);
     desktop::App app(std::move(options));
     return app.run();
 }

@@ -42,14 +42,17 @@ std::unique_ptr<Renderer> Renderer::createHeadless() {
     return out;
 }
 
-std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
+std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow, bool software) {
     auto* win = static_cast<SDL_Window*>(sdlWindow);
     if (!win) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* r = software ? nullptr : SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
     if (!r) {
-        log("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        if (!software) log("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        // Without this SDL opens a GL context to decide how to show the
+        // window's pixels, loading the GL library software drawing avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {

@@ -14,8 +14,10 @@ class Renderer : public Canvas {
 public:
     // Window mode draws into the window's renderer (delete the renderer before
     // the window); headless mode draws into a 1096 x 640 off-screen surface on
-    // a software renderer and needs no display. Null when SDL refuses.
-    static std::unique_ptr<Renderer> createForWindow(void* sdlWindow);
+    // a software renderer and needs no display. Null when SDL refuses. A
+    // window drawn in `software` (or when no accelerated renderer exists)
+    // draws into the window's own pixels, and no GL library is loaded.
+    static std::unique_ptr<Renderer> createForWindow(void* sdlWindow, bool software = false);
     static std::unique_ptr<Renderer> createHeadless();
     ~Renderer() override;
 

@@ -78,6 +78,17 @@ TEST(Options, VideoModes) {
     }
 }
 
+TEST(Options, DrawingModes) {
+    EXPECT_EQ(parseOptions({}).options.drawing, desktop::Drawing::Auto);
+    const std::pair<const char*, desktop::Drawing> modes[] = {
+        {"auto", desktop::Drawing::Auto}, {"gl", desktop::Drawing::Gl}, {"software", desktop::Drawing::Software}};
+    for (auto [name, mode] : modes) {
+        auto r = parseOptions({"--drawing", name});
+        ASSERT_TRUE(r.ok()) << name;
+        EXPECT_EQ(r.options.drawing, mode);
+    }
+}
+
 TEST(Options, BadArgumentsNameTheProblem) {
     const struct {
         std::vector<std::string> args;
@@ -103,6 +114,8 @@ TEST(Options, BadArgumentsNameTheProblem) {
         {{"--autoplay-loops", "2x"}, "--autoplay-loops needs a whole number from 1"},
         {{"--scene-images"}, "--scene-images needs a file (or none)"},
         {{"--record-scene-images"}, "--record-scene-images needs a file"},
+        {{"--drawing", "GL"}, "--drawing must be auto, gl or software, not 'GL'"},
+        {{"--drawing"}, "--drawing needs one of auto, gl, software"},
     };
     for (const auto& c : cases) {
         auto r = parseOptions(c.args);
