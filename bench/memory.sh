@@ -2,12 +2,15 @@
 # The autoplay's whole route (seed 1): the process's resident memory at the
 # end of the route (the autoplay's line at its return to Home) and its peak,
 # headless and in a window on a virtual display (Xvfb, in real time: about
-# 11 minutes a run), with the plain and the realistic pack. Each figure is
-# shown beside its peers in the same run: the window beside headless, and,
+# 11 minutes a run), with the plain and the realistic pack. The window mode
+# draws as the program chooses (under Xvfb: SDL's software renderer, as the
+# display's GL is itself software); window-gl makes it draw with that GL.
+# Each figure is shown beside its peers in the same run: the window beside
+# headless and beside window-gl, and,
 # given a second binary (say a build of an earlier commit), each figure beside
 # that binary's as a ratio. The window runs also give the frames over 16.7 ms.
 # Usage: bench/memory.sh [GAME_BINARY [PEER_BINARY]]
-#   MODES="headless window" PACKS="pack pack-realistic" pick the runs;
+#   MODES="headless window window-gl" PACKS="pack pack-realistic" pick the runs;
 #   ASSETS=DIR is the folder holding the packs (default: the game's build).
 #   The runs of one mode go side by side.
 set -euo pipefail
@@ -16,7 +19,7 @@ game=${1:-$root/build-release/bin/game}
 [ -x "$game" ] || game=$root/build/bin/game
 peer=${2:-}
 assets=${ASSETS:-$(dirname "$(dirname "$game")")/assets}
-modes=${MODES:-headless window}
+modes=${MODES:-headless window window-gl}
 packs=${PACKS:-pack pack-realistic}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -33,6 +36,8 @@ run() {
     SDL_VIDEODRIVER=dummy /usr/bin/time -f '%M' -o "$tmp/$tag.peak" "$bin" --headless "${args[@]}" \
       >/dev/null 2>"$tmp/$tag.err"
   else
+    # A peer from before the choice existed draws with GL in both window modes.
+    [ "$mode" = window-gl ] && [ "$bin" = "$game" ] && args+=(--drawing gl)
     env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x800x24" \
       /usr/bin/time -f '%M' -o "$tmp/$tag.peak" "$bin" "${args[@]}" >/dev/null 2>"$tmp/$tag.err"
   fi || { tail -5 "$tmp/$tag.err" >&2; echo "the autoplay failed: $tag" >&2; exit 1; }
@@ -52,19 +57,19 @@ done
 
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-printf '%-9s %-15s %10s %10s' mode pack "end MB" "peak MB"
+printf '%-10s %-15s %10s %10s' mode pack "end MB" "peak MB"
 [ -z "$peer" ] || printf ' %10s %10s %9s %9s' "peer end" "peer peak" "end/peer" "peak/peer"
 printf ' %s\n' "frames over 16.7 ms"
 for mode in $modes; do
   for pack in $packs; do
     g=game.$mode.$pack
     e=$(end_kb "$tmp/$g.err") p=$(cat "$tmp/$g.peak")
-    printf '%-9s %-15s %10s %10s' "$mode" "$pack" "$(mb "$e")" "$(mb "$p")"
+    printf '%-10s %-15s %10s %10s' "$mode" "$pack" "$(mb "$e")" "$(mb "$p")"
     if [ -n "$peer" ]; then
       pe=$(end_kb "$tmp/peer.$mode.$pack.err") pp=$(cat "$tmp/peer.$mode.$pack.peak")
       printf ' %10s %10s %9s %9s' "$(mb "$pe")" "$(mb "$pp")" "$(ratio "$e" "$pe")" "$(ratio "$p" "$pp")"
     fi
-    if [ "$mode" = window ]; then
+    if [ "$mode" != headless ]; then
       printf ' %s' "$(over "$tmp/$g.err")"
       [ -z "$peer" ] || printf ' (peer %s)' "$(over "$tmp/peer.$mode.$pack.err")"
     fi
@@ -78,8 +83,15 @@ case " $modes " in *" headless "*" window "* | *" window "*" headless "*)
       "$(ratio "$(cat "$tmp/game.window.$pack.peak")" "$(cat "$tmp/game.headless.$pack.peak")")"
   done ;;
 esac
+# The window drawn in software beside the one drawn with the display's GL.
+case " $modes " in *" window "*" window-gl "* | *" window-gl "*" window "*)
+  for pack in $packs; do
+    printf 'window/window-gl %-15s peak %s\n' "$pack" \
+      "$(ratio "$(cat "$tmp/game.window.$pack.peak")" "$(cat "$tmp/game.window-gl.$pack.peak")")"
+  done ;;
+esac
 # The slow frames of the window runs, as the program named them.
-for f in "$tmp"/game.window.*.err; do
+for f in "$tmp"/game.window*.err; do
   [ -e "$f" ] && grep '^game: slow frame' "$f" | sed "s|^game: |$(basename "$f" .err): |"
 done
 exit 0

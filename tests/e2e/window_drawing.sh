@@ -2,7 +2,6 @@
 # On a display whose GL is itself software (Xvfb's), the window draws with
 # SDL's software renderer and the game's process never loads the GL library:
 # the probe that asks which GL the display has runs in a child process.
-# --drawing gl still draws with GL there.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.bash" "$@"
 skip_under_emulator "the window opens the audio device, whose thread the emulator cannot start"
@@ -31,20 +30,12 @@ gl_loads() {
   grep -c "^ *${f##*.}:.*file=lib\(GL\|GLX\|LLVM\)[^ ]*\.so" "$f" || true
 }
 
-run gl --drawing gl
-if [ "$(gl_loads gl)" -eq 0 ]; then
-  echo "skipped: this display offers no GL library"
-  exit 77
-fi
+# Xvfb's GL is Mesa's software rasterizer wherever Mesa is installed.
+compgen -G '/usr/lib/*/libGLX_mesa.so.*' >/dev/null || { echo "skipped: no Mesa GL here"; exit 77; }
 
 run auto
-if grep -q "drawing in software" "$tmp/auto.err"; then
-  [ "$(gl_loads auto)" -eq 0 ] || fail "the game's process loaded GL: $(grep -m1 'file=libGL' "$tmp"/auto.ld.*)"
-  contains "$tmp/auto.err" "the display's GL is itself software ("
-else
-  # A display with a GL of its own (a GPU's driver): drawn with GL, as asked.
-  [ "$(gl_loads auto)" -gt 0 ] || fail "no software drawing named, and no GL loaded"
-fi
+contains "$tmp/auto.err" "window: drawing in software: the display's GL is itself software ("
+[ "$(gl_loads auto)" -eq 0 ] || fail "the game's process loaded GL: $(grep -m1 'file=libGL' "$tmp"/auto.ld.*)"
 
 run software --drawing software
 [ "$(gl_loads software)" -eq 0 ] || fail "--drawing software loaded GL"
