@@ -7,6 +7,7 @@ source "$(dirname "$0")/lib/common.bash" "$@"
 skip_under_emulator "the window opens the audio device, whose thread the emulator cannot start"
 command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run"; exit 77; }
 unset SDL_VIDEODRIVER
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../support" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 printf 'wait 0.5\nsetting coin\n' >"$tmp/script.txt"
 # run NAME ARGS...: the game in a virtual window; its dynamic loader's record
@@ -17,10 +18,11 @@ run() {
   set +e
   xvfb-run -a -s "-screen 0 1280x800x24" env LD_DEBUG=files LD_DEBUG_OUTPUT="$tmp/$name.ld" \
     "$game" --assets "$assets" --settings "$tmp/settings.db" --script "$tmp/script.txt" "$@" \
-    >"$tmp/$name.out" 2>"$tmp/$name.err"
+    >"$tmp/$name.out" 2>"$tmp/err"
   status=$?
   set -e
   expect_status 0
+  mv "$tmp/err" "$tmp/$name.err"
   contains "$tmp/$name.out" '{"key":"coin","value":'
 }
 # Lines of the game's own process (not the probe's) naming a GL library.
