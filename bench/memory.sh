@@ -76,20 +76,18 @@ for mode in $modes; do
     printf '\n'
   done
 done
-# The window beside headless, same binary and pack.
-case " $modes " in *" headless "*" window "* | *" window "*" headless "*)
+# One mode's peak beside another's, same binary and pack, when both ran: the
+# window beside headless, and drawn in software beside drawn with the GL.
+has_mode() { case " $modes " in *" $1 "*) return 0 ;; esac; return 1; }
+peak_ratio() {
+  has_mode "$1" && has_mode "$2" || return 0
   for pack in $packs; do
-    printf 'window/headless %-15s peak %s\n' "$pack" \
-      "$(ratio "$(cat "$tmp/game.window.$pack.peak")" "$(cat "$tmp/game.headless.$pack.peak")")"
-  done ;;
-esac
-# The window drawn in software beside the one drawn with the display's GL.
-case " $modes " in *" window "*" window-gl "* | *" window-gl "*" window "*)
-  for pack in $packs; do
-    printf 'window/window-gl %-15s peak %s\n' "$pack" \
-      "$(ratio "$(cat "$tmp/game.window.$pack.peak")" "$(cat "$tmp/game.window-gl.$pack.peak")")"
-  done ;;
-esac
+    printf '%s/%s %-15s peak %s\n' "$1" "$2" "$pack" \
+      "$(ratio "$(cat "$tmp/game.$1.$pack.peak")" "$(cat "$tmp/game.$2.$pack.peak")")"
+  done
+}
+peak_ratio window headless
+peak_ratio window window-gl
 # The slow frames of the window runs, as the program named them.
 for f in "$tmp"/game.window*.err; do
   [ -e "$f" ] && grep '^game: slow frame' "$f" | sed "s|^game: |$(basename "$f" .err): |"

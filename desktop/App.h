@@ -71,7 +71,7 @@ private:
     // --record-scene-images: the first frames, with the route's later pictures
     // when the autoplay was played (`route`).
     int recordTable(const RouteImages* route);
-    bool windowed() const { return !options_.headless && options_.recordSceneImages.empty(); }
+    bool windowed() const { return opensWindow(options_); }
     void tearDown();
 
     Options options_;

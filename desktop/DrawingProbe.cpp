@@ -8,8 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -68,37 +68,33 @@ std::string probeGlRenderer(int timeoutMs) {
         _exit(0);
     }
     close(fds[1]);
+    // Read until the child closes its end; a child that has not by the
+    // deadline (or whose pipe fails) is killed, so the wait below never hangs.
     std::string text;
     char buf[kMaxText];
     const long long deadline = nowMs() + timeoutMs;
-    bool timedOut = false;
-    while (text.size() < kMaxText) {
-        long long left = deadline - nowMs();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
+    bool ended = false, late = false;
+    while (!ended) {
+        const long long left = deadline - nowMs();
         pollfd p{fds[0], POLLIN, 0};
-        int n = poll(&p, 1, int(left));
+        const int n = left > 0 ? poll(&p, 1, int(left)) : 0;
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            timedOut = n == 0;
+            late = n == 0;
             break;
         }
-        ssize_t got = read(fds[0], buf, std::min(sizeof buf, kMaxText - text.size()));
+        ssize_t got = read(fds[0], buf, sizeof buf);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        text.append(buf, size_t(got));
+        if (got < 0) break;
+        ended = got == 0;
+        text.append(buf, std::min(size_t(got), kMaxText - text.size()));
     }
     close(fds[0]);
-    if (timedOut) kill(pid, SIGKILL);
+    if (!ended) kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut) {
-        engine::log("window: the GL probe took over %d ms; drawing with GL", timeoutMs);
-        return "";
-    }
-    return text;
+    if (late) engine::log("window: the GL probe took over %d ms; drawing with GL", timeoutMs);
+    return ended ? text : std::string();
 }
 
 Drawing resolveDrawing(Drawing d) {

@@ -1,7 +1,6 @@
 #include "desktop/LogFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,9 +23,7 @@ std::string LogFile::open(const std::string& path, const std::string& what) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) return "cannot write " + name + ": " + std::strerror(errno);
     // And what was opened, in case the name changed hands meanwhile.
-    struct stat st;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (!engine::regularOnceOpened(fd)) {
         ::close(fd);
         return name + " is not a regular file";
     }

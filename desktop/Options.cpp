@@ -17,22 +17,26 @@ namespace desktop {
 
 namespace {
 
-struct VideoName {
+// The words an option takes for the values of an enum.
+template <class T>
+struct Named {
     const char* name;
-    VideoMode mode;
+    T mode;
 };
-constexpr VideoName kVideoNames[] = {
+constexpr Named<VideoMode> kVideoNames[] = {
     {"granted", VideoMode::Granted}, {"declined", VideoMode::Declined},
     {"no-video", VideoMode::NoVideo}, {"offline", VideoMode::Offline},
     {"silent", VideoMode::Silent},
 };
-
-struct DrawingName {
-    const char* name;
-    Drawing mode;
-};
-constexpr DrawingName kDrawingNames[] = {
+constexpr Named<Drawing> kDrawingNames[] = {
     {"auto", Drawing::Auto}, {"gl", Drawing::Gl}, {"software", Drawing::Software}};
+
+template <class T, size_t N>
+std::optional<T> byName(const Named<T> (&names)[N], const std::string& word) {
+    for (const auto& n : names)
+        if (word == n.name) return n.mode;
+    return std::nullopt;
+}
 
 std::optional<long> parseLong(const std::string& s) {
     if (s.empty()) return std::nullopt;
@@ -78,12 +82,10 @@ struct Flag {
 };
 
 std::string setVideo(Options& o, const std::string& value) {
-    for (const auto& v : kVideoNames)
-        if (value == v.name) {
-            o.video = v.mode;
-            return "";
-        }
-    return "--video must be granted, declined, no-video, offline or silent, not '" + value + "'";
+    std::optional<VideoMode> m = byName(kVideoNames, value);
+    if (!m) return "--video must be granted, declined, no-video, offline or silent, not '" + value + "'";
+    o.video = *m;
+    return "";
 }
 
 const Flag kFlags[] = {
@@ -132,12 +134,10 @@ const Flag kFlags[] = {
     {"--drawing", nullptr, "MODE", "one of auto, gl, software",
      "how the window draws: auto (default: GL, or software when\nthe display's GL is itself software), gl or software",
      [](Options& o, const std::string& v) {
-         for (const auto& d : kDrawingNames)
-             if (v == d.name) {
-                 o.drawing = d.mode;
-                 return std::string();
-             }
-         return "--drawing must be auto, gl or software, not '" + v + "'";
+         std::optional<Drawing> d = byName(kDrawingNames, v);
+         if (!d) return "--drawing must be auto, gl or software, not '" + v + "'";
+         o.drawing = *d;
+         return std::string();
      }},
     {"--help", "-h", nullptr, nullptr, "this text",
      [](Options& o, const std::string&) { o.help = true; return std::string(); }},

@@ -29,7 +29,7 @@ struct Options {
     std::string sceneImages;
     // Record the scene image table into this file and end (no window, no script).
     std::string recordSceneImages;
-    // How the window draws; Auto is resolved when the window opens.
+    // How the window draws; main resolves Auto before the window opens.
     Drawing drawing = Drawing::Auto;
 };
 
@@ -54,6 +54,9 @@ std::string resolveOptions(Options& options, const std::string& exePath,
 std::string defaultAssetDir(const std::string& exePath);
 // The scene image table the build records: <exe dir>/../assets/scene-images.txt.
 std::string defaultSceneImages(const std::string& exePath);
+
+// A window opens (neither headless nor only recording the scene image table).
+inline bool opensWindow(const Options& o) { return !o.headless && o.recordSceneImages.empty(); }
 
 std::string usage();
 const char* videoModeName(VideoMode m);

@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The probe forks, so it runs while this process has one thread.
-    if (!options.headless && options.recordSceneImages.empty())
-        options.drawing = desktop::resolveDrawing(options.drawing);
+    if (desktop::opensWindow(options)) options.drawing = desktop::resolveDrawing(options.drawing);
     desktop::App app(std::move(options));
     return app.run();
 }

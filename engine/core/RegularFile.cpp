@@ -1,5 +1,6 @@
 #include "engine/core/RegularFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -22,6 +23,13 @@ std::string notRegularFile(const std::string& path) {
     if (S_ISBLK(st.st_mode)) return std::string(via) + "a block device";
     if (S_ISSOCK(st.st_mode)) return std::string(via) + "a socket";
     return std::string(via) + "not a regular file";
+}
+
+bool regularOnceOpened(int fd) {
+    struct stat st;
+    const int flags = ::fcntl(fd, F_GETFL);
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 &&
+           ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 }  // namespace engine

@@ -10,4 +10,9 @@ namespace engine {
 // otherwise what it is instead: "is a FIFO", "is a link to nothing", ...
 std::string notRegularFile(const std::string& path);
 
+// For a file opened with O_NONBLOCK (so that a FIFO put in its place cannot
+// block the open): true when what was opened is a regular file, which is
+// then made blocking again; false otherwise (the caller closes it).
+bool regularOnceOpened(int fd);
+
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "engine/core/RegularFile.h"
+
 namespace engine {
 
 int openRegularFile(const std::string& path) {
@@ -17,8 +19,7 @@ int openRegularFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     // And again on what was opened, in case the name changed hands meanwhile.
-    int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (!regularOnceOpened(fd)) {
         ::close(fd);
         return -1;
     }

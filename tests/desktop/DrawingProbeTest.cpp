@@ -26,6 +26,8 @@ TEST(DrawingProbe, SoftwareRasterizersAreKnownByName) {
 TEST(DrawingProbe, NoGlMeansNoAnswerAndGlDrawing) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     EXPECT_EQ(desktop::probeGlRenderer(), "");
+    // Past its deadline the child is killed and waited for: no answer, no hang.
+    EXPECT_EQ(desktop::probeGlRenderer(0), "");
     EXPECT_EQ(desktop::resolveDrawing(desktop::Drawing::Auto), desktop::Drawing::Gl);
     EXPECT_EQ(desktop::resolveDrawing(desktop::Drawing::Software), desktop::Drawing::Software);
 }
