@@ -27,11 +27,13 @@ void OwedCoins::owe(int amount) {
 OwedCoins::Landing OwedCoins::land(int amount) {
     Landing l;
     if (amount <= 0) return l;
-    l.pay = std::min(amount, owed_);
-    owed_ -= l.pay;
-    const int early = std::min(amount - l.pay, storedEarly_);
+    // Those stored early land first: a step done after the app came back
+    // is paid by its own landing.
+    const int early = std::min(amount, storedEarly_);
     storedEarly_ -= early;
-    l.shown = l.pay + early;
+    l.pay = std::min(amount - early, owed_);
+    owed_ -= l.pay;
+    l.shown = early + l.pay;
     return l;
 }
 
