@@ -179,6 +179,7 @@ std::string App::setUp() {
 void App::tearDown() {
     if (tornDown_) return;
     tornDown_ = true;
+    if (delegate_) delegate_->applicationWillTerminate();
     const auto& missing = engine::MissingAssets::instance().names();
     if (!missing.empty()) {
         std::cerr << "game: " << missing.size() << " missing asset"

@@ -16,6 +16,7 @@ public:
     bool isMusicPlaying() const override { return inner_->isMusicPlaying(); }
     void playEffect(const std::string& file) override;
     void stopAllEffects() override;
+    void frameStep() override { inner_->frameStep(); }
 
 private:
     void write(const char* what, const std::string& file);

@@ -16,6 +16,8 @@ public:
     virtual bool isMusicPlaying() const = 0;
     virtual void playEffect(const std::string& file) = 0;
     virtual void stopAllEffects() = 0;
+    // Once a frame step, for work spread over frames (effects decoding).
+    virtual void frameStep() {}
 };
 
 // The process-wide audio engine; a recording one unless the program installs another.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/media/Audio.h"
 #include "engine/media/Image.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -166,6 +167,8 @@ void Director::retire(Ptr<Scene> scene) {
 void Director::step(double dt) {
     // Settings writes that could not be made earlier are tried once a frame.
     Settings::instance().flushPending();
+    // So is the decoding of a long effect, a bounded piece a frame.
+    audio().frameStep();
     if (stopped_ || ended_) return;
     DispatchScope scope(*this);
     ++frame_count_;

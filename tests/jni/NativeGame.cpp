@@ -151,6 +151,7 @@ private:
     }
 
     void tearDown() {
+        if (delegate_) delegate_->applicationWillTerminate();
         director().reset();
         bridge::clearCallbacks();
         engine::setAudio(nullptr);

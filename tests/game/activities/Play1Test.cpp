@@ -474,6 +474,57 @@ TEST_F(Play1Food, BackWhilePlacedFoodFliesKeepsItsCoinsOnce) {
     EXPECT_EQ(storedCoins(), 90);
 }
 
+// The app leaving while a placed food still flies: its coins are on disk at
+// once, for a system that ends the app in the background or a quit. Back in
+// the foreground the food lands, its coin flies to the counter and nothing
+// is paid again; the activity left later adds nothing either.
+TEST_F(Play1Food, LeavingTheAppWhilePlacedFoodFliesStoresItsCoinsOnce) {
+    struct Case {
+        const char* what;
+        void (Play1Food::*leave)();
+        bool returns;
+    };
+    const Case cases[] = {
+        {"quit", &Play1Food::quitApp, false},
+        {"background, ended there", &Play1Food::goToBackground, false},
+        {"background and back", &Play1Food::goToBackground, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        settings().setInt("coin", 0);
+        play = startPlay1();
+        blowAllMud();
+        pickBits({0, 1, 2});
+        tapCap();
+        openPlate();
+        advance(0.4);
+        ASSERT_EQ(coinsOnDisk(), 70);
+        dragTool(kFood[3], {kTargets[3]});
+        ASSERT_TRUE(play->foodDone[3]);
+        frames(30);
+        EXPECT_EQ(coinsOnDisk(), 70);
+        (this->*c.leave)();
+        EXPECT_EQ(coinsOnDisk(), 90);
+        if (!c.returns) continue;
+        returnToForeground();
+        audio().clear();
+        frames(29);
+        EXPECT_TRUE(play->foodTargets[3]->isVisible());
+        frames(1);
+        EXPECT_FALSE(play->foodTargets[3]->isVisible());  // landed
+        EXPECT_EQ(count("m_coin.mp3"), 1);
+        EXPECT_TRUE(play->frame.flyingCoin->isVisible());
+        advance(0.6);
+        EXPECT_EQ(coinText(), "90");
+        EXPECT_EQ(storedCoins(), 90);
+        back();
+        advance(2.0);
+        EXPECT_EQ(runningClass(), "Home");
+        EXPECT_EQ(coinsOnDisk(), 90);
+    }
+}
+
 TEST_F(Play1Food, FullPlateClosesTheCloseUpAndShowsTheArrow) {
     for (int i = 0; i < 4; ++i) dragFood(i, kTargets[i]);
     advance(1.5);  // their bursts are over

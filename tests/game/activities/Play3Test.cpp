@@ -676,6 +676,47 @@ TEST_F(Play3Test, AStepDoneIsPaidOnceWhetherLeftBeforeOrAfterItsPayment) {
     }
 }
 
+// The app leaving while the thermometer's coins are owed: they are on disk
+// at once, for a system that ends the app in the background or a quit. Back
+// in the foreground the step ends, its coin flies to the counter and nothing
+// is paid again; the activity left later adds nothing either.
+TEST_F(Play3Test, LeavingTheAppWhileAStepRunsStoresItsCoinsOnce) {
+    struct Case {
+        const char* what;
+        void (Play3Test::*leave)();
+        bool returns;
+    };
+    const Case cases[] = {
+        {"quit", &Play3Test::quitApp, false},
+        {"background, ended there", &Play3Test::goToBackground, false},
+        {"background and back", &Play3Test::goToBackground, true},
+    };
+    constexpr double kLeftAfter = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        settings().setInt("coin", 0);
+        play = start();
+        tapAt(kTool[Play3::Thermometer]);
+        advance(kLeftAfter);
+        EXPECT_EQ(coinsOnDisk(), 0);
+        (this->*c.leave)();
+        EXPECT_EQ(coinsOnDisk(), 10);
+        if (!c.returns) continue;
+        returnToForeground();
+        audio().clear();
+        advance(kThermometerTime - kLeftAfter + 0.1);
+        EXPECT_EQ(count("m_coin.mp3"), 1);
+        advance(0.6);
+        EXPECT_EQ(coinText(), "10");
+        EXPECT_EQ(storedCoins(), 10);
+        back();
+        advance(2.0);
+        EXPECT_EQ(runningClass(), "Home");
+        EXPECT_EQ(coinsOnDisk(), 10);
+    }
+}
+
 }  // namespace
 
 namespace {
