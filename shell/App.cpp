@@ -1,4 +1,4 @@
-#include "desktop/App.h"
+#include "shell/App.h"
 
 #include <SDL.h>
 
@@ -9,14 +9,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "desktop/FrameStats.h"
-#include "desktop/GameWindow.h"
-#include "desktop/HostStandIn.h"
-#include "desktop/LoggingAudio.h"
-#include "desktop/SceneDump.h"
-#include "desktop/SceneImageRecorder.h"
-#include "desktop/SilentAudio.h"
-#include "desktop/autoplay/Autoplay.h"
+#include "shell/FrameStats.h"
+#include "shell/GameWindow.h"
+#include "shell/LoggingAudio.h"
+#include "shell/SceneDump.h"
+#include "shell/SilentAudio.h"
+#include "shell/StreamSource.h"
+#include "shell/autoplay/Autoplay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/AssetFile.h"
@@ -34,7 +33,7 @@
 #include "game/bridge/Bridge.h"
 #include "game/common/ProcessExit.h"
 
-namespace desktop {
+namespace shell {
 
 namespace {
 engine::Director& director() { return engine::Director::instance(); }
@@ -77,8 +76,8 @@ struct FrameCounters {
 };
 }  // namespace
 
-App::App(Options options, std::unique_ptr<FrameHost> host)
-    : options_(std::move(options)), host_(std::move(host)) {}
+App::App(Options options, HostMaker makeHost)
+    : options_(std::move(options)), makeHost_(std::move(makeHost)) {}
 
 App::~App() { tearDown(); }
 
@@ -122,9 +121,7 @@ std::string App::setUp() {
     // script's answers when commands come from standard input.
     std::ostream* echo = nullptr;
     if (windowed()) echo = options_.script == "-" ? &std::cerr : &std::cout;
-    if (!host_)
-        host_ = std::make_unique<HostStandIn>(options_.video, hostLog_.isOpen() ? &hostLog_.stream() : nullptr,
-                                              echo);
+    host_ = makeHost_(hostLog_.isOpen() ? &hostLog_.stream() : nullptr, echo);
     setHost(host_.get());
     setProcessExitHandler([this](int status) {
         exitRequested_ = true;
@@ -172,7 +169,7 @@ std::string App::setUp() {
 
     delegate_ = &nativeStart();
     delegate_->applicationDidFinishLaunching();
-    if (window_) window_->attach(*this);
+    if (window_) window_->attach(*host_);
     return "";
 }
 
@@ -210,82 +207,22 @@ std::string App::start() {
     return "";
 }
 
-int App::run() {
-    if (std::string e = start(); !e.empty()) {
-        std::cerr << "game: " << e << '\n';
-        return 2;
-    }
-    const bool recording = !options_.recordSceneImages.empty();
-    if (recording && !options_.autoplay) {
-        int status = recordTable(nullptr);
-        tearDown();
-        return status;
-    }
-    std::unique_ptr<RouteImages> route;
-    if (recording) route_ = (route = std::make_unique<RouteImages>()).get();
-    int status = 0;
-    if (options_.headless || recording) {
-        status = runHeadless(runner_.get());
-    } else {
-        while (windowFrame()) {
-            double left = frameTimeLeft();
-            SDL_Delay(left > 0.001 ? Uint32(left * 1000.0) : 0);
-        }
+int App::result() {
+    if (window_)
         for (const std::string& line : stats_.report()) std::cerr << "game: " << line << '\n';
-        status = gameEnded() ? exitStatus_ : 0;
-    }
-    if (runner_ && runner_->state() == ScriptRunner::State::Failed) {
-        std::cerr << "game: " << runner_->error() << '\n';
-        status = 2;
-    }
-    if (route) {
-        route_ = nullptr;
-        // The table still helps without the later pictures: a route that
-        // stopped leaves the first frames' table, and says so.
-        if (status != 0)
-            std::cerr << "game: the autoplay stopped; the scene image table lists what first frames ask for only\n";
-        status = recordTable(status == 0 ? route.get() : nullptr);
-        route.reset();
-    }
-    tearDown();
-    // A log that lost lines is not a run that went well.
-    if (status == 0 && (hostLog_.failed() || audioLog_.failed())) status = 2;
-    return status;
-}
-
-int App::finish() {
-    for (const std::string& line : stats_.report()) std::cerr << "game: " << line << '\n';
     int status = gameEnded() ? exitStatus_ : 0;
     if (runner_ && runner_->state() == ScriptRunner::State::Failed) {
         std::cerr << "game: " << runner_->error() << '\n';
         status = 2;
     }
-    tearDown();
     return status;
 }
 
-int App::recordTable(const RouteImages* route) {
-    sceneimages::Table table;
-    std::string e = recordSceneImages(table);
-    if (e.empty() && route) route->addTo(table);
-    if (e.empty()) {
-        std::ofstream out(options_.recordSceneImages, std::ios::trunc);
-        out << sceneimages::format(table);
-        if (!out) e = "cannot write scene image table '" + options_.recordSceneImages + "'";
-    }
-    if (e.empty()) return 0;
-    std::cerr << "game: " << e << '\n';
-    return 2;
-}
-
-int App::runHeadless(ScriptRunner* runner) {
-    while (!gameEnded()) {
-        if (runner->beforeFrame(true) != ScriptRunner::State::Running) break;
-        if (gameEnded()) break;
-        stepFrame();
-        if (route_) route_->afterFrame();
-    }
-    return gameEnded() ? exitStatus_ : 0;
+int App::close(int status) {
+    tearDown();
+    // A log that lost lines is not a run that went well.
+    if (status == 0 && (hostLog_.failed() || audioLog_.failed())) status = 2;
+    return status;
 }
 
 namespace {
@@ -403,4 +340,4 @@ std::string App::dump() { return dumpScenes(director()); }
 
 std::string App::setting(const std::string& key) { return settingLine(key); }
 
-}  // namespace desktop
+}  // namespace shell

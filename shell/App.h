@@ -1,48 +1,58 @@
 #pragma once
-// The desktop program: sets up the engine and the stand-in host, launches the
-// game and runs its frame loop in a window or headless.
+// The game's run in a host program: sets up the engine, the logs and the
+// commands (a script or the autoplay), launches the game and runs its frame
+// loop in a window, or one frame at a time for a headless host.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
-#include "desktop/FrameHost.h"
-#include "desktop/FrameStats.h"
-#include "desktop/LogFile.h"
-#include "desktop/Options.h"
-#include "desktop/ScriptRunner.h"
+#include "shell/FrameHost.h"
+#include "shell/FrameStats.h"
+#include "shell/LogFile.h"
+#include "shell/Options.h"
+#include "shell/CommandSource.h"
+#include "shell/ScriptRunner.h"
+#include "shell/ScriptTarget.h"
 
 namespace engine { class Renderer; }
 class AppDelegate;
 
-namespace desktop {
+namespace shell {
 
 class GameWindow;
-class RouteImages;
 
 class App : public ScriptTarget {
 public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    // `host`: the far end of the bridge; null for the desktop's stand-in.
-    explicit App(Options options, std::unique_ptr<FrameHost> host = nullptr);
-    ~App() override;
-    // Runs until the script ends, the window closes or the game ends itself;
-    // returns the exit status.
-    int run();
+    // Makes the far end of the bridge once the logs are open: `log` is the
+    // host log and `echo` where messages are shown, each null when there is none.
+    using HostMaker = std::function<std::unique_ptr<FrameHost>(std::ostream* log, std::ostream* echo)>;
 
-    // The window loop one frame at a time, for a platform that owns the loop
-    // (the browser's animation frames): start() sets up and launches the game
-    // ("" or the error, exit status 2); windowFrame() handles the window's
-    // events, steps the game and draws, and is false once the program should
-    // end; finish() reports and tears down, returning the exit status.
+    App(Options options, HostMaker makeHost);
+    ~App() override;
+
+    // start() sets up and launches the game ("" or the error, exit status 2).
+    // windowFrame() handles the window's events, steps the game and draws,
+    // and is false once the program should end; a platform that owns the
+    // loop (the browser's animation frames) calls it once a frame. finish()
+    // reports and tears down, returning the exit status.
     // `fixedSteps` 0 steps as much game time as real time has passed; N > 0
     // steps exactly N frames of game time, faster or slower than real time.
     std::string start();
     bool windowFrame(int fixedSteps = 0);
     // Seconds until the next frame is due (0 when late).
     double frameTimeLeft() const;
-    int finish();
+    int finish() { return close(result()); }
+    // finish() in two halves, for a host with work between them: result()
+    // reports the window's frame statistics and a failed script, once, and
+    // returns the game's exit status (2 when the script failed); close(status)
+    // tears down and returns `status`, or 2 for 0 when a log lost lines.
+    int result();
+    int close(int status);
 
     // Script commands.
     void touchDown(engine::Point p) override;
@@ -63,19 +73,17 @@ public:
     bool gameEnded() const;
     int gameExitStatus() const { return exitStatus_; }
     bool inBackground() const override { return background_; }
-    FrameHost& frameHost() { return *host_; }
+    // The commands' runner, null when neither a script nor the autoplay plays.
+    ScriptRunner* runner() { return runner_.get(); }
 
 private:
     std::string setUp();  // error text or ""
-    int runHeadless(ScriptRunner* runner);
-    // --record-scene-images: the first frames, with the route's later pictures
-    // when the autoplay was played (`route`).
-    int recordTable(const RouteImages* route);
     bool windowed() const { return opensWindow(options_); }
     void tearDown();
 
     Options options_;
     LogFile hostLog_, audioLog_;
+    HostMaker makeHost_;
     std::unique_ptr<FrameHost> host_;
     std::unique_ptr<ScriptRunner> runner_;
     // The window loop: the counter at the last frame's start, the game time
@@ -87,7 +95,6 @@ private:
     std::unique_ptr<engine::Renderer> offscreen_;  // headless shots, made on first use
     std::unique_ptr<GameWindow> window_;
     AppDelegate* delegate_ = nullptr;
-    RouteImages* route_ = nullptr;  // while recording the autoplay's pictures
     uint64_t frames_ = 0;
     uint64_t gameFrames_ = 0;  // frames in which game time passed
     bool background_ = false;
@@ -97,4 +104,4 @@ private:
     bool tornDown_ = false;
 };
 
-}  // namespace desktop
+}  // namespace shell

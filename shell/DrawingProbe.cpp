@@ -1,4 +1,4 @@
-#include "desktop/DrawingProbe.h"
+#include "shell/DrawingProbe.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 
-namespace desktop {
+namespace shell {
 
 namespace {
 
@@ -105,4 +105,4 @@ Drawing resolveDrawing(Drawing d) {
     return Drawing::Software;
 }
 
-}  // namespace desktop
+}  // namespace shell

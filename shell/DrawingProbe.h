@@ -5,7 +5,7 @@
 // compiler add some 90 MB to the process before the first picture.
 #include <string>
 
-namespace desktop {
+namespace shell {
 
 enum class Drawing { Auto, Gl, Software };
 
@@ -20,4 +20,4 @@ std::string probeGlRenderer(int timeoutMs = 5000);
 // Auto becomes Gl or Software (one log line when it picks software); others stay.
 Drawing resolveDrawing(Drawing d);
 
-}  // namespace desktop
+}  // namespace shell

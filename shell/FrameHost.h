@@ -8,7 +8,7 @@
 
 #include "game/bridge/Host.h"
 
-namespace desktop {
+namespace shell {
 
 class FrameHost : public Host {
 public:
@@ -23,4 +23,4 @@ public:
     virtual void setAdvertHandler(std::function<void(int slot, const std::string& name)>) {}
 };
 
-}  // namespace desktop
+}  // namespace shell

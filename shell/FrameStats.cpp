@@ -1,10 +1,10 @@
-#include "desktop/FrameStats.h"
+#include "shell/FrameStats.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace desktop {
+namespace shell {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::vector<std::string> FrameStats::report() const {
     return out;
 }
 
-}  // namespace desktop
+}  // namespace shell

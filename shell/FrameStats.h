@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace shell {
 
 struct FrameRecord {
     double work = 0;       // seconds: the whole frame
@@ -31,4 +31,4 @@ private:
     std::vector<FrameRecord> frames_;
 };
 
-}  // namespace desktop
+}  // namespace shell

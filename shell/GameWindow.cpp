@@ -1,15 +1,16 @@
-#include "desktop/GameWindow.h"
+#include "shell/GameWindow.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "desktop/App.h"
+#include "shell/FrameHost.h"
+#include "shell/ScriptTarget.h"
 #include "engine/core/Log.h"
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Touch.h"
 
-namespace desktop {
+namespace shell {
 
 namespace {
 
@@ -53,22 +54,22 @@ std::string GameWindow::open(bool software) {
     return "";
 }
 
-void GameWindow::attach(App& app) {
+void GameWindow::attach(FrameHost& host) {
     int w = kWidth, h = kHeight;
     SDL_GetWindowSize(win(window_), &w, &h);
     director().setFrameSize({float(w), float(h)});
-    app.frameHost().setAdvertHandler([this](int slot, const std::string&) { showAdvert(slot); });
+    host.setAdvertHandler([this](int slot, const std::string&) { showAdvert(slot); });
 }
 
 // No touch or key reaches the game in the background: the event is dropped
 // with one log line naming it.
-bool GameWindow::dropInBackground(const App& app, const char* what) {
-    if (!app.inBackground()) return false;
+bool GameWindow::dropInBackground(const ScriptTarget& game, const char* what) {
+    if (!game.inBackground()) return false;
     engine::log("window: %s dropped: the game is in the background", what);
     return true;
 }
 
-bool GameWindow::handleEvents(App& app) {
+bool GameWindow::handleEvents(ScriptTarget& game) {
     SDL_Event e;
     auto design = [](int x, int y) { return director().windowToDesign({float(x), float(y)}); };
     while (SDL_PollEvent(&e)) {
@@ -81,11 +82,11 @@ bool GameWindow::handleEvents(App& app) {
                 director().setFrameSize({float(e.window.data1), float(e.window.data2)});
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
-                app.background();
+                game.background();
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-                app.foreground();
+                game.foreground();
                 break;
             default:
                 break;
@@ -94,30 +95,30 @@ bool GameWindow::handleEvents(App& app) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches come as finger events; the mouse events SDL makes of them are skipped.
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-            press(app, design(e.button.x, e.button.y));
+            press(game, design(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            move(app, design(e.motion.x, e.motion.y));
+            move(game, design(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-            release(app, design(e.button.x, e.button.y));
+            release(game, design(e.button.x, e.button.y));
             break;
         // One finger plays, as the game takes single touches: others are ignored until it lifts.
         case SDL_FINGERDOWN:
             if (finger_) break;
             finger_ = true;
             fingerId_ = e.tfinger.fingerId;
-            press(app, fingerPoint(e.tfinger.x, e.tfinger.y));
+            press(game, fingerPoint(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            if (finger_ && e.tfinger.fingerId == fingerId_) move(app, fingerPoint(e.tfinger.x, e.tfinger.y));
+            if (finger_ && e.tfinger.fingerId == fingerId_) move(game, fingerPoint(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
             if (!finger_ || e.tfinger.fingerId != fingerId_) break;
             finger_ = false;
-            release(app, fingerPoint(e.tfinger.x, e.tfinger.y));
+            release(game, fingerPoint(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_KEYDOWN:
             if (!isBackKey(e.key.keysym.sym) || e.key.repeat || backDown_) break;
@@ -128,7 +129,7 @@ bool GameWindow::handleEvents(App& app) {
                 swallowBack_ = true;
                 break;
             }
-            if (dropInBackground(app, "back key")) {
+            if (dropInBackground(game, "back key")) {
                 swallowBack_ = true;  // and its release
                 break;
             }
@@ -138,7 +139,7 @@ bool GameWindow::handleEvents(App& app) {
             if (!isBackKey(e.key.keysym.sym) || !backDown_) break;
             backDown_ = false;
             if (swallowBack_) swallowBack_ = false;
-            else if (!dropInBackground(app, "back key release")) director().keyReleased(engine::kKeyBack);
+            else if (!dropInBackground(game, "back key release")) director().keyReleased(engine::kKeyBack);
             break;
         default:
             break;
@@ -154,41 +155,41 @@ engine::Point GameWindow::fingerPoint(float x, float y) const {
     return director().windowToDesign({x * float(w), y * float(h)});
 }
 
-void GameWindow::press(App& app, engine::Point p) {
+void GameWindow::press(ScriptTarget& game, engine::Point p) {
     if (advertShown()) {
         // Any press closes the advert; the game does not see it.
         closeAdvert();
         swallowTouch_ = true;
         return;
     }
-    if (dropInBackground(app, "mouse press")) {
+    if (dropInBackground(game, "mouse press")) {
         swallowTouch_ = true;  // and its release
         return;
     }
     mouseDown_ = true;
-    app.touchDown(p);
+    game.touchDown(p);
 }
 
-void GameWindow::move(App& app, engine::Point p) {
+void GameWindow::move(ScriptTarget& game, engine::Point p) {
     if (!mouseDown_) return;
-    if (dropInBackground(app, "mouse move")) {
+    if (dropInBackground(game, "mouse move")) {
         // The press began before the app left and was cancelled then; the
         // rest of it is dropped without further lines.
         mouseDown_ = false;
         swallowTouch_ = true;
         return;
     }
-    app.touchMove(p);
+    game.touchMove(p);
 }
 
-void GameWindow::release(App& app, engine::Point p) {
+void GameWindow::release(ScriptTarget& game, engine::Point p) {
     if (swallowTouch_) {
         swallowTouch_ = false;
         return;
     }
     if (mouseDown_) {
         mouseDown_ = false;
-        if (!dropInBackground(app, "mouse release")) app.touchUp(p);
+        if (!dropInBackground(game, "mouse release")) game.touchUp(p);
     }
 }
 
@@ -243,4 +244,4 @@ int GameWindow::texturesMade() const { return renderer_->texturesMade(); }
 
 void GameWindow::uploadAhead(double seconds) { renderer_->uploadAhead(seconds); }
 
-}  // namespace desktop
+}  // namespace shell

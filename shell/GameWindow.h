@@ -10,9 +10,10 @@
 
 namespace engine { class Renderer; }
 
-namespace desktop {
+namespace shell {
 
-class App;
+class FrameHost;
+class ScriptTarget;
 
 class GameWindow {
 public:
@@ -25,10 +26,11 @@ public:
     // returns an error text or "".
     std::string open(bool software = false);
     // Routes the host's advert requests to the overlay.
-    void attach(App& app);
+    void attach(FrameHost& host);
 
-    // Handles pending window events; false when the window was closed.
-    bool handleEvents(App& app);
+    // Handles pending window events, turning them into `game`'s commands;
+    // false when the window was closed.
+    bool handleEvents(ScriptTarget& game);
     // Advances the advert overlay by one frame of game time.
     void frameDone();
     void draw();
@@ -41,11 +43,11 @@ public:
     bool advertShown() const { return advertFrames_ > 0; }
 
 private:
-    static bool dropInBackground(const App& app, const char* what);
+    static bool dropInBackground(const ScriptTarget& game, const char* what);
     // The finger's three phases, from the mouse or a touch screen, in design points.
-    void press(App& app, engine::Point p);
-    void move(App& app, engine::Point p);
-    void release(App& app, engine::Point p);
+    void press(ScriptTarget& game, engine::Point p);
+    void move(ScriptTarget& game, engine::Point p);
+    void release(ScriptTarget& game, engine::Point p);
     engine::Point fingerPoint(float x, float y) const;
     void drawAdvert();
     void closeAdvert();
@@ -64,4 +66,4 @@ private:
     bool swallowBack_ = false;   // the key press that closed an advert
 };
 
-}  // namespace desktop
+}  // namespace shell

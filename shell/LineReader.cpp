@@ -1,11 +1,11 @@
-#include "desktop/LineReader.h"
+#include "shell/LineReader.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace desktop {
+namespace shell {
 
 namespace {
 constexpr size_t kChunk = 64 * 1024;
@@ -88,4 +88,4 @@ std::string shortened(std::string_view text, size_t limit) {
     return std::string(text.substr(0, cut)) + "...";
 }
 
-}  // namespace desktop
+}  // namespace shell

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace desktop {
+namespace shell {
 
 class LineReader {
 public:
@@ -40,4 +40,4 @@ private:
 // with "..." when something was left out.
 std::string shortened(std::string_view text, size_t limit = 200);
 
-}  // namespace desktop
+}  // namespace shell

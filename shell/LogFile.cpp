@@ -1,4 +1,4 @@
-#include "desktop/LogFile.h"
+#include "shell/LogFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "engine/core/RegularFile.h"
 
-namespace desktop {
+namespace shell {
 
 LogFile::~LogFile() {
     out_.flush();
@@ -60,4 +60,4 @@ int LogFile::Buffer::sync() {
     return failed ? -1 : 0;
 }
 
-}  // namespace desktop
+}  // namespace shell

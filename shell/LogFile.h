@@ -8,7 +8,7 @@
 #include <streambuf>
 #include <string>
 
-namespace desktop {
+namespace shell {
 
 class LogFile {
 public:
@@ -39,4 +39,4 @@ private:
     std::ostream out_;
 };
 
-}  // namespace desktop
+}  // namespace shell

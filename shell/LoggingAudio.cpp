@@ -1,8 +1,8 @@
-#include "desktop/LoggingAudio.h"
+#include "shell/LoggingAudio.h"
 
 #include "engine/runtime/Director.h"
 
-namespace desktop {
+namespace shell {
 
 LoggingAudio::LoggingAudio(std::unique_ptr<engine::Audio> inner, std::ostream& log)
     : inner_(std::move(inner)), log_(log) {}
@@ -32,4 +32,4 @@ void LoggingAudio::stopAllEffects() {
     inner_->stopAllEffects();
 }
 
-}  // namespace desktop
+}  // namespace shell

@@ -6,7 +6,7 @@
 
 #include "engine/media/Audio.h"
 
-namespace desktop {
+namespace shell {
 
 class LoggingAudio : public engine::Audio {
 public:
@@ -23,4 +23,4 @@ private:
     std::ostream& log_;
 };
 
-}  // namespace desktop
+}  // namespace shell

@@ -1,4 +1,4 @@
-#include "desktop/Options.h"
+#include "shell/Options.h"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace desktop {
+namespace shell {
 
 namespace {
 
@@ -273,7 +273,7 @@ std::string resolveOptions(Options& o, const std::string& exePath,
 
 std::string usage() {
     constexpr size_t kHelpColumn = 22;
-    std::string out = std::string(desktopVersion()) + "\nusage: game [options]\n";
+    std::string out = std::string(programVersion()) + "\nusage: game [options]\n";
     for (const Flag& f : kFlags) {
         std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
         out += left.size() < kHelpColumn ? left + std::string(kHelpColumn - left.size(), ' ')
@@ -289,4 +289,4 @@ std::string usage() {
            "  setting KEY | quit\n";
 }
 
-}  // namespace desktop
+}  // namespace shell

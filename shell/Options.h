@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/DrawingProbe.h"
+#include "shell/DrawingProbe.h"
 
-namespace desktop {
+namespace shell {
 
 // How the stand-in host answers a rewarded-video request.
 enum class VideoMode { Granted, Declined, NoVideo, Offline, Silent };
@@ -61,6 +61,6 @@ inline bool opensWindow(const Options& o) { return !o.headless && o.recordSceneI
 std::string usage();
 const char* videoModeName(VideoMode m);
 
-}  // namespace desktop
+}  // namespace shell
 
-const char* desktopVersion();
+const char* programVersion();

@@ -1,4 +1,4 @@
-#include "desktop/SceneDump.h"
+#include "shell/SceneDump.h"
 
 #include <jansson.h>
 
@@ -12,7 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/Settings.h"
 
-namespace desktop {
+namespace shell {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::string settingLine(const std::string& key) {
     return serialise(o);
 }
 
-}  // namespace desktop
+}  // namespace shell

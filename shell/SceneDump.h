@@ -7,7 +7,7 @@ class Director;
 class Node;
 }  // namespace engine
 
-namespace desktop {
+namespace shell {
 
 // {"scenes":[{"class":"Home","root":NODE},...]} from the bottom of the stack
 // to the top, on one line.
@@ -18,4 +18,4 @@ std::string dumpNode(const engine::Node& node);
 // {"key":KEY,"value":V}: the stored int or text, null when absent.
 std::string settingLine(const std::string& key);
 
-}  // namespace desktop
+}  // namespace shell

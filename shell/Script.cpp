@@ -1,11 +1,11 @@
-#include "desktop/Script.h"
+#include "shell/Script.h"
 
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
-namespace desktop {
+namespace shell {
 
 namespace {
 
@@ -227,4 +227,4 @@ ParsedScript parseScript(std::string_view text, const std::string& name) {
     return out;
 }
 
-}  // namespace desktop
+}  // namespace shell

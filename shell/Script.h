@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/LineReader.h"
+#include "shell/LineReader.h"
 #include "engine/core/Geometry.h"
 
-namespace desktop {
+namespace shell {
 
 struct Command {
     enum class Kind {
@@ -50,4 +50,4 @@ const char* commandName(Command::Kind kind);
 // Number of frames a span of game time takes at 60 frames per second.
 int framesFor(double seconds);
 
-}  // namespace desktop
+}  // namespace shell

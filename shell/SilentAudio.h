@@ -4,7 +4,7 @@
 // no growing record of its calls; a missing sound file is still reported.
 #include "engine/media/Audio.h"
 
-namespace desktop {
+namespace shell {
 
 class SilentAudio : public engine::Audio {
 public:
@@ -21,4 +21,4 @@ private:
     bool musicPlaying_ = false;
 };
 
-}  // namespace desktop
+}  // namespace shell

@@ -1,4 +1,4 @@
-#include "desktop/autoplay/Autoplay.h"
+#include "shell/autoplay/Autoplay.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "desktop/autoplay/Commands.h"
-#include "desktop/autoplay/SceneQuery.h"
+#include "shell/autoplay/Commands.h"
+#include "shell/autoplay/SceneQuery.h"
 #include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
@@ -16,7 +16,7 @@ namespace autoplay {
 
 namespace {
 using K = Step::Kind;
-using desktop::Command;
+using shell::Command;
 using engine::Point;
 
 constexpr double kFrame = 1.0 / 60.0;

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "desktop/ScriptRunner.h"
-#include "desktop/autoplay/Plans.h"
+#include "shell/ScriptRunner.h"
+#include "shell/autoplay/Plans.h"
 #include "engine/scene/Node.h"
 
 
 namespace autoplay {
 
-class Autoplay : public desktop::CommandSource {
+class Autoplay : public shell::CommandSource {
 public:
     // The longest a step waits for its scene and node, in game seconds.
     static constexpr double kPatience = 30;
@@ -34,20 +34,20 @@ public:
     Autoplay(int loops, Hooks hooks);
     // One given plan, once.
     Autoplay(Plan plan, Hooks hooks);
-    Status next(desktop::Command& out, std::string& error, bool block) override;
+    Status next(shell::Command& out, std::string& error, bool block) override;
 
 private:
     enum class Phase { Locate, Act };
     bool locate(std::string& why);  // true once the step's scene and node are there
-    bool act(desktop::Command& out, std::string& error);  // true when `out` holds a command
+    bool act(shell::Command& out, std::string& error);  // true when `out` holds a command
     // The mini-games' own moves (MiniGameMoves.cpp); each true when `out` holds a command.
-    bool oddCells(const Step& s, desktop::Command& out, std::string& error);
-    bool sortTools(const Step& s, desktop::Command& out);
-    bool steerFish(const Step& s, desktop::Command& out, std::string& error);
+    bool oddCells(const Step& s, shell::Command& out, std::string& error);
+    bool sortTools(const Step& s, shell::Command& out);
+    bool steerFish(const Step& s, shell::Command& out, std::string& error);
     void nextStep();
     void startLoop();
     double now() const;
-    desktop::Command waitFrame() const;
+    shell::Command waitFrame() const;
 
     Plan given_;  // the plan to play instead of the route, when not empty
     int loops_;
@@ -63,7 +63,7 @@ private:
     double patchStart_ = 0;
     engine::Point toolAt_;
     std::vector<engine::Point> pending_;  // cells still to tap
-    std::deque<desktop::Command> queued_;  // commands of a step still to send, in order
+    std::deque<shell::Command> queued_;  // commands of a step still to send, in order
     std::string lastClass_;
     std::string failure_;  // sent once the picture of the stuck scene is saved
 };

@@ -1,12 +1,12 @@
 #pragma once
 // Script commands as the autoplay sends them.
-#include "desktop/Script.h"
+#include "shell/Script.h"
 
 namespace autoplay {
 
-inline desktop::Command command(desktop::Command::Kind kind, engine::Point from = {},
+inline shell::Command command(shell::Command::Kind kind, engine::Point from = {},
                                 engine::Point to = {}, double seconds = 0) {
-    desktop::Command c;
+    shell::Command c;
     c.kind = kind;
     c.from = from;
     c.to = to;

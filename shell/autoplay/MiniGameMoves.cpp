@@ -1,13 +1,13 @@
-#include "desktop/autoplay/Autoplay.h"
+#include "shell/autoplay/Autoplay.h"
 
 #include <cmath>
 
-#include "desktop/autoplay/Commands.h"
-#include "desktop/autoplay/SceneQuery.h"
+#include "shell/autoplay/Commands.h"
+#include "shell/autoplay/SceneQuery.h"
 
 namespace autoplay {
 
-using desktop::Command;
+using shell::Command;
 using engine::Point;
 
 // Mini-game 1: every odd cell of each grid tapped, until the finish panel.

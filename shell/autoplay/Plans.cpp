@@ -1,4 +1,4 @@
-#include "desktop/autoplay/Plans.h"
+#include "shell/autoplay/Plans.h"
 
 #include <string>
 

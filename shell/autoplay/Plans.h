@@ -1,7 +1,7 @@
 #pragma once
 // The route the autoplay takes: launch, every activity in turn with its
 // purchases, the reward video and the three mini-games, back to Home.
-#include "desktop/autoplay/Step.h"
+#include "shell/autoplay/Step.h"
 
 namespace autoplay {
 

@@ -1,4 +1,4 @@
-#include "desktop/autoplay/SceneQuery.h"
+#include "shell/autoplay/SceneQuery.h"
 
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"

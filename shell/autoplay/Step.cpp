@@ -1,4 +1,4 @@
-#include "desktop/autoplay/Step.h"
+#include "shell/autoplay/Step.h"
 
 namespace autoplay {
 

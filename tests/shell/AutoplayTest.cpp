@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "desktop/ScriptRunner.h"
-#include "desktop/autoplay/Autoplay.h"
-#include "desktop/autoplay/SceneQuery.h"
+#include "shell/ScriptRunner.h"
+#include "shell/autoplay/Autoplay.h"
+#include "shell/autoplay/SceneQuery.h"
 #include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
@@ -23,7 +23,7 @@ public:
 };
 
 // Touches go to the director, as the desktop program's do.
-class DirectorTarget : public desktop::ScriptTarget {
+class DirectorTarget : public shell::ScriptTarget {
 public:
     std::vector<std::string> shots;
     Point lastDown{-1, -1};
@@ -64,13 +64,13 @@ protected:
         return s.get();
     }
     // Plays the plan frame by frame, for at most `seconds` of game time.
-    desktop::ScriptRunner::State play(autoplay::Plan plan, autoplay::Autoplay::Hooks hooks = {},
+    shell::ScriptRunner::State play(autoplay::Plan plan, autoplay::Autoplay::Hooks hooks = {},
                                       double seconds = 100) {
         autoplay::Autoplay source(std::move(plan), std::move(hooks));
         std::ostringstream out;
-        desktop::ScriptRunner runner(source, target, out, "autoplay");
+        shell::ScriptRunner runner(source, target, out, "autoplay");
         for (int f = 0; f < int(seconds * 60); ++f) {
-            if (runner.beforeFrame(true) != desktop::ScriptRunner::State::Running) break;
+            if (runner.beforeFrame(true) != shell::ScriptRunner::State::Running) break;
             harness.frames(1);
         }
         error = runner.error();
@@ -120,7 +120,7 @@ TEST_F(Autoplay, TapsTheCentreOfTheCurrentBox) {
     auto menu = Menu::create({item});
     menu->setPosition({0, 0});
     layer->addChild(menu.get());
-    EXPECT_EQ(play({{Step::Kind::Tap, "Test", "c_coin.png", ""}}), desktop::ScriptRunner::State::Finished)
+    EXPECT_EQ(play({{Step::Kind::Tap, "Test", "c_coin.png", ""}}), shell::ScriptRunner::State::Finished)
         << error;
     EXPECT_EQ(fired, 1);
     EXPECT_FLOAT_EQ(target.lastDown.x, 700 - 96);
@@ -145,7 +145,7 @@ TEST_F(Autoplay, DragsOntoTheFaintOutlineOrTheTopTarget) {
         listener->began = [](const Touch&) { return true; };
         listener->moved = [piece](const Touch& t) { piece->setPosition(t.location); };
         layer->addTouchListener(listener);
-        EXPECT_EQ(play({s}), desktop::ScriptRunner::State::Finished) << error;
+        EXPECT_EQ(play({s}), shell::ScriptRunner::State::Finished) << error;
         EXPECT_FLOAT_EQ(piece->position().x, c.end.x);
         EXPECT_FLOAT_EQ(piece->position().y, c.end.y);
     }
@@ -166,7 +166,7 @@ TEST_F(Autoplay, StopsNamingTheStepItCannotDo) {
     };
     for (const auto& c : cases) {
         Step first{Step::Kind::Tap, "Test", "c_coin.png", ""};
-        EXPECT_EQ(play({first, c.step}), desktop::ScriptRunner::State::Failed);
+        EXPECT_EQ(play({first, c.step}), shell::ScriptRunner::State::Failed);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
@@ -175,7 +175,7 @@ TEST_F(Autoplay, AStuckStepLeavesAPictureWhenAsked) {
     autoplay::Autoplay::Hooks hooks;
     hooks.shots = true;
     EXPECT_EQ(play({{Step::Kind::WaitFor, "Test", "c_arrow.png", ""}}, hooks),
-              desktop::ScriptRunner::State::Failed);
+              shell::ScriptRunner::State::Failed);
     EXPECT_EQ(target.shots, std::vector<std::string>{"autoplay_stuck"});
 }
 
@@ -196,7 +196,7 @@ TEST_F(Autoplay, RubsEachPatchUntilItIsGone) {
     layer->addTouchListener(listener);
     Step rub{Step::Kind::Rub, "Test", "c_arrow.png", "c_coin.png"};
     rub.offset = {100, 0};
-    EXPECT_EQ(play({rub}), desktop::ScriptRunner::State::Finished) << error;
+    EXPECT_EQ(play({rub}), shell::ScriptRunner::State::Finished) << error;
     EXPECT_EQ(moves[0], 20);
     EXPECT_EQ(moves[1], 20);
 }

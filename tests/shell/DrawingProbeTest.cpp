@@ -1,4 +1,4 @@
-#include "desktop/DrawingProbe.h"
+#include "shell/DrawingProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(DrawingProbe, SoftwareRasterizersAreKnownByName) {
         {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
         {"", false},
     };
-    for (auto [text, software] : cases) EXPECT_EQ(desktop::isSoftwareGl(text), software) << text;
+    for (auto [text, software] : cases) EXPECT_EQ(shell::isSoftwareGl(text), software) << text;
 }
 
 // Without a display that offers GL (SDL's dummy driver) the child finds none:
@@ -25,9 +25,9 @@ TEST(DrawingProbe, SoftwareRasterizersAreKnownByName) {
 // falls back to software where SDL has no accelerated renderer).
 TEST(DrawingProbe, NoGlMeansNoAnswerAndGlDrawing) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    EXPECT_EQ(desktop::probeGlRenderer(), "");
+    EXPECT_EQ(shell::probeGlRenderer(), "");
     // Past its deadline the child is killed and waited for: no answer, no hang.
-    EXPECT_EQ(desktop::probeGlRenderer(0), "");
-    EXPECT_EQ(desktop::resolveDrawing(desktop::Drawing::Auto), desktop::Drawing::Gl);
-    EXPECT_EQ(desktop::resolveDrawing(desktop::Drawing::Software), desktop::Drawing::Software);
+    EXPECT_EQ(shell::probeGlRenderer(0), "");
+    EXPECT_EQ(shell::resolveDrawing(shell::Drawing::Auto), shell::Drawing::Gl);
+    EXPECT_EQ(shell::resolveDrawing(shell::Drawing::Software), shell::Drawing::Software);
 }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop/FrameStats.h"
+#include "shell/FrameStats.h"
 
 namespace {
 
-using desktop::FrameRecord;
-using desktop::FrameStats;
+using shell::FrameRecord;
+using shell::FrameStats;
 
 struct Case {
     const char* what;

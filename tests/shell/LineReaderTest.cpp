@@ -8,12 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/LineReader.h"
-#include "desktop/Script.h"
-#include "desktop/ScriptRunner.h"
+#include "shell/LineReader.h"
+#include "shell/Script.h"
+#include "shell/StreamSource.h"
+#include "shell/ScriptRunner.h"
 #include "support/Emulation.h"
 
-using desktop::LineReader;
+using shell::LineReader;
 
 namespace {
 
@@ -96,9 +97,9 @@ TEST(LineReader, ScriptFilesAreCheckedWholeThenRun) {
     auto source = [&](const std::string& text) {
         EXPECT_EQ(ftruncate(fd, 0), 0);
         EXPECT_EQ(pwrite(fd, text.data(), text.size(), 0), ssize_t(text.size()));
-        return std::make_unique<desktop::StreamSource>(open(name, O_RDONLY), "s.txt", true);
+        return std::make_unique<shell::StreamSource>(open(name, O_RDONLY), "s.txt", true);
     };
-    const auto none = [](const desktop::Command&) { return std::string(); };
+    const auto none = [](const shell::Command&) { return std::string(); };
     struct Case {
         std::string text;
         std::string error;
@@ -127,16 +128,16 @@ TEST(LineReader, ScriptFilesAreCheckedWholeThenRun) {
     // After the check the commands come from the start.
     auto s = source("wait 1\n# note\nshot a\ntap 3 4\n");
     std::vector<int> shots;
-    ASSERT_EQ(s->check([&](const desktop::Command& c) {
-        if (c.kind == desktop::Command::Kind::Shot) shots.push_back(c.line);
+    ASSERT_EQ(s->check([&](const shell::Command& c) {
+        if (c.kind == shell::Command::Kind::Shot) shots.push_back(c.line);
         return std::string();
     }),
               "");
     EXPECT_EQ(shots, std::vector<int>{3});
     std::vector<int> lines;
-    desktop::Command c;
+    shell::Command c;
     std::string error;
-    while (s->next(c, error, true) == desktop::CommandSource::Status::Ready) lines.push_back(c.line);
+    while (s->next(c, error, true) == shell::CommandSource::Status::Ready) lines.push_back(c.line);
     EXPECT_EQ(lines, (std::vector<int>{1, 3, 4}));
     close(fd);
     unlink(name);

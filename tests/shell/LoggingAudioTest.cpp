@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "desktop/LoggingAudio.h"
+#include "shell/LoggingAudio.h"
 #include "support/Harness.h"
 
 namespace {
@@ -12,7 +12,7 @@ TEST(LoggingAudio, PassesCallsOnAndLogsThemWithGameTime) {
     auto inner = std::make_unique<engine::RecordingAudio>();
     engine::RecordingAudio* rec = inner.get();
     std::ostringstream log;
-    desktop::LoggingAudio audio(std::move(inner), log);
+    shell::LoggingAudio audio(std::move(inner), log);
 
     audio.playMusic("m_bg.mp3", true);
     h.frames(30);

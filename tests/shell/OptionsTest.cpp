@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "desktop/Options.h"
+#include "shell/Options.h"
 
 namespace fs = std::filesystem;
-using desktop::Options;
-using desktop::parseOptions;
-using desktop::resolveOptions;
-using desktop::VideoMode;
+using shell::Options;
+using shell::parseOptions;
+using shell::resolveOptions;
+using shell::VideoMode;
 
 namespace {
 
@@ -74,14 +74,14 @@ TEST(Options, VideoModes) {
         auto r = parseOptions({"--video", name});
         ASSERT_TRUE(r.ok()) << name;
         EXPECT_EQ(r.options.video, mode);
-        EXPECT_STREQ(desktop::videoModeName(mode), name);
+        EXPECT_STREQ(shell::videoModeName(mode), name);
     }
 }
 
 TEST(Options, DrawingModes) {
-    EXPECT_EQ(parseOptions({}).options.drawing, desktop::Drawing::Auto);
-    const std::pair<const char*, desktop::Drawing> modes[] = {
-        {"auto", desktop::Drawing::Auto}, {"gl", desktop::Drawing::Gl}, {"software", desktop::Drawing::Software}};
+    EXPECT_EQ(parseOptions({}).options.drawing, shell::Drawing::Auto);
+    const std::pair<const char*, shell::Drawing> modes[] = {
+        {"auto", shell::Drawing::Auto}, {"gl", shell::Drawing::Gl}, {"software", shell::Drawing::Software}};
     for (auto [name, mode] : modes) {
         auto r = parseOptions({"--drawing", name});
         ASSERT_TRUE(r.ok()) << name;

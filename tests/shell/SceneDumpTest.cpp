@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "desktop/SceneDump.h"
+#include "shell/SceneDump.h"
 #include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
@@ -58,7 +58,7 @@ TEST_F(SceneDump, StackFromBottomToTopWithTheMainLayersClass) {
     d.runWithScene(sceneWith(make<NamedLayer>("Home")));
     d.pushScene(sceneWith(make<NamedLayer>("Win_Coins")));
     d.pushScene(Scene::create());  // a scene whose layer failed to build
-    Json j(desktop::dumpScenes(d));
+    Json j(shell::dumpScenes(d));
     ASSERT_TRUE(j.root);
     json_t* scenes = at(j.root, "scenes");
     ASSERT_EQ(json_array_size(scenes), 3u);
@@ -97,7 +97,7 @@ TEST_F(SceneDump, NodesCarryTheirStateAndScreenBoxes) {
 
     auto& d = Director::instance();
     d.runWithScene(sceneWith(layer));
-    Json j(desktop::dumpScenes(d));
+    Json j(shell::dumpScenes(d));
     ASSERT_TRUE(j.root);
     json_t* root = at(json_array_get(at(j.root, "scenes"), 0), "root");
     ASSERT_EQ(json_array_size(at(root, "children")), 4u);
@@ -174,7 +174,7 @@ TEST_F(SceneDump, ItemsShowTheImageTheyDrawNow) {
         auto item = MenuItemImage::create("c_home.png", c.pressed, c.disabled);
         item->setEnabled(c.enabled);
         if (c.selected) item->selected();
-        Json j(desktop::dumpNode(*item));
+        Json j(shell::dumpNode(*item));
         EXPECT_STREQ(json_string_value(at(j.root, "image")), c.shown);
     }
 
@@ -184,7 +184,7 @@ TEST_F(SceneDump, ItemsShowTheImageTheyDrawNow) {
     auto toggle = MenuItemToggle::create({on, off});
     toggle->setSelectedIndex(1);
     toggle->selected();
-    Json j(desktop::dumpNode(*toggle));
+    Json j(shell::dumpNode(*toggle));
     EXPECT_STREQ(json_string_value(at(j.root, "image")), "c_next_p.png");
 }
 
@@ -211,7 +211,7 @@ TEST_F(SceneDump, TheLeavingSceneIsListedWhileTheFadeRuns) {
 
         // Class names in order, "+" marking a leaving scene.
         auto listed = [&d] {
-            Json j(desktop::dumpScenes(d));
+            Json j(shell::dumpScenes(d));
             std::vector<std::string> out;
             size_t n;
             json_t* scene;
@@ -236,7 +236,7 @@ TEST_F(SceneDump, TheLeavingSceneIsListedWhileTheFadeRuns) {
 
 TEST_F(SceneDump, RunningActionsAreCounted) {
     auto layer = make<NamedLayer>("Test");
-    Json before(desktop::dumpNode(*layer));
+    Json before(shell::dumpNode(*layer));
     EXPECT_EQ(num(at(before.root, "actions")), 0);
     EXPECT_EQ(json_array_size(at(before.root, "children")), 0u);
 }
@@ -248,9 +248,9 @@ TEST(SettingLine, IntTextAndAbsent) {
     s.open(path.string());
     s.setInt("coin", 30);
     s.setString("rewardVideo", "showVideo");
-    EXPECT_EQ(desktop::settingLine("coin"), "{\"key\":\"coin\",\"value\":30}");
-    EXPECT_EQ(desktop::settingLine("rewardVideo"), "{\"key\":\"rewardVideo\",\"value\":\"showVideo\"}");
-    EXPECT_EQ(desktop::settingLine("COIN"), "{\"key\":\"COIN\",\"value\":null}");
+    EXPECT_EQ(shell::settingLine("coin"), "{\"key\":\"coin\",\"value\":30}");
+    EXPECT_EQ(shell::settingLine("rewardVideo"), "{\"key\":\"rewardVideo\",\"value\":\"showVideo\"}");
+    EXPECT_EQ(shell::settingLine("COIN"), "{\"key\":\"COIN\",\"value\":null}");
     s.close();
     for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + ext);
 }

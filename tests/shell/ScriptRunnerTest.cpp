@@ -6,18 +6,20 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/ScriptRunner.h"
+#include "shell/ListSource.h"
+#include "shell/StreamSource.h"
+#include "shell/ScriptRunner.h"
 #include "engine/core/Log.h"
 
-using desktop::CommandSource;
-using desktop::ListSource;
-using desktop::ScriptRunner;
-using desktop::StreamSource;
+using shell::CommandSource;
+using shell::ListSource;
+using shell::ScriptRunner;
+using shell::StreamSource;
 
 namespace {
 
 // Records what the script does, tagged with the frame it happened before.
-class FakeTarget : public desktop::ScriptTarget {
+class FakeTarget : public shell::ScriptTarget {
 public:
     int frame = 0;
     std::vector<std::string> events;
@@ -62,7 +64,7 @@ struct Played {
 
 // Plays a script to its end, counting frames, with a frame limit.
 void play(const std::string& text, Played& run, int maxFrames = 10000) {
-    auto parsed = desktop::parseScript(text, "t.txt");
+    auto parsed = shell::parseScript(text, "t.txt");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     ListSource source(parsed.commands);
     ScriptRunner runner(source, run.target, run.out, "t.txt");

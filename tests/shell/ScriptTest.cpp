@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "desktop/Script.h"
+#include "shell/Script.h"
 
-using desktop::Command;
-using desktop::ParsedLine;
-using desktop::parseLine;
-using desktop::parseScript;
+using shell::Command;
+using shell::ParsedLine;
+using shell::parseLine;
+using shell::parseScript;
 
 namespace {
 
@@ -124,15 +124,15 @@ TEST(ScriptParse, FirstBadLineStopsTheScript) {
 }
 
 TEST(ScriptParse, SecondsBecomeWholeFrames) {
-    EXPECT_EQ(desktop::framesFor(0), 0);
-    EXPECT_EQ(desktop::framesFor(-1), 0);
-    EXPECT_EQ(desktop::framesFor(1.0), 60);
-    EXPECT_EQ(desktop::framesFor(2.5), 150);
-    EXPECT_EQ(desktop::framesFor(0.2), 12);
-    EXPECT_EQ(desktop::framesFor(1.0 / 60.0), 1);
-    EXPECT_EQ(desktop::framesFor(0.005), 0);
-    EXPECT_EQ(desktop::framesFor(0.01), 1);
-    EXPECT_EQ(desktop::framesFor(1e6), 60000000);
+    EXPECT_EQ(shell::framesFor(0), 0);
+    EXPECT_EQ(shell::framesFor(-1), 0);
+    EXPECT_EQ(shell::framesFor(1.0), 60);
+    EXPECT_EQ(shell::framesFor(2.5), 150);
+    EXPECT_EQ(shell::framesFor(0.2), 12);
+    EXPECT_EQ(shell::framesFor(1.0 / 60.0), 1);
+    EXPECT_EQ(shell::framesFor(0.005), 0);
+    EXPECT_EQ(shell::framesFor(0.01), 1);
+    EXPECT_EQ(shell::framesFor(1e6), 60000000);
 }
 
 }  // namespace
