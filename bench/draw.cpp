@@ -21,6 +21,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/runtime/FrameDrawing.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void runOurs(benchmark::State& state, engine::Renderer* r) {
     SDL_GetRendererInfo(sdl, &info);
     state.SetLabel(info.name);
     for (auto _ : state) {
-        r->drawTree(*root);
+        engine::drawFrame(*r, *root);
         sync(sdl);
     }
     state.counters["sprites"] = kSprites;

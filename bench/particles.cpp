@@ -16,7 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Canvas.h"
+#include "engine/media/Canvas.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 

@@ -34,6 +34,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "game/app/SceneImages.h"
 #include "game/app/SceneRegistry.h"
 
@@ -158,7 +159,7 @@ FrameTimes runFrames(const std::string& scene, engine::Renderer& r) {
     for (int i = 0; i < n; ++i) {
         auto start = Clock::now();
         director().step(engine::Director::kFrameStep);
-        r.drawFrame();
+        engine::drawFrame(r);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (i == 0) t.first = ms;
         t.max = std::max(t.max, ms);
@@ -213,7 +214,7 @@ void BM_RunThroughAll(benchmark::State& state) {
             director().runWithScene(row(s).make());
             for (int i = 0; i < 60; ++i) {
                 director().step(engine::Director::kFrameStep);
-                r->drawFrame();
+                engine::drawFrame(*r);
             }
             director().reset();
         }

@@ -27,6 +27,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Touch.h"
 #include "engine/store/Settings.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeStart.h"
 #include "game/app/SceneImages.h"
@@ -332,8 +333,8 @@ std::string App::shot(const std::string& name) {
         offscreen_ = engine::Renderer::createHeadless();
         if (!offscreen_) return std::string("cannot draw off screen: ") + SDL_GetError();
     }
-    offscreen_->drawFrame();
-    return offscreen_->savePNG(path) ? "" : "cannot save screenshot '" + path + "'";
+    engine::drawFrame(*offscreen_);
+    return engine::saveFrame(*offscreen_, path) ? "" : "cannot save screenshot '" + path + "'";
 }
 
 std::string App::dump() { return dumpScenes(director()); }

@@ -9,6 +9,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Touch.h"
+#include "engine/runtime/FrameDrawing.h"
 
 namespace shell {
 
@@ -206,7 +207,7 @@ void GameWindow::frameDone() {
 
 void GameWindow::draw() {
     if (!advertShown()) {
-        renderer_->drawFrame();
+        engine::drawFrame(*renderer_);
         return;
     }
     drawAdvert();
@@ -238,7 +239,7 @@ void GameWindow::drawAdvert() {
     SDL_RenderPresent(r);
 }
 
-bool GameWindow::savePNG(const std::string& path) { return renderer_->savePNG(path); }
+bool GameWindow::savePNG(const std::string& path) { return engine::saveFrame(*renderer_, path); }
 
 int GameWindow::texturesMade() const { return renderer_->texturesMade(); }
 

@@ -9,7 +9,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/Image.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -49,23 +48,23 @@ bool checkSoundFile(const std::string& file, SoundUse use) {
 }
 
 void RecordingAudio::playMusic(const std::string& file, bool loop) {
-    calls_.push_back({Director::instance().time(), loop ? "music-loop" : "music", file});
+    calls_.push_back({now(), loop ? "music-loop" : "music", file});
     musicPlaying_ = true;
     checkSoundFile(file, SoundUse::Music);
 }
 
 void RecordingAudio::stopMusic() {
-    calls_.push_back({Director::instance().time(), "stop-music", ""});
+    calls_.push_back({now(), "stop-music", ""});
     musicPlaying_ = false;
 }
 
 void RecordingAudio::playEffect(const std::string& file) {
-    calls_.push_back({Director::instance().time(), "effect", file});
+    calls_.push_back({now(), "effect", file});
     checkSoundFile(file, SoundUse::Effect);
 }
 
 void RecordingAudio::stopAllEffects() {
-    calls_.push_back({Director::instance().time(), "stop-effects", ""});
+    calls_.push_back({now(), "stop-effects", ""});
 }
 
 std::vector<std::string> RecordingAudio::effects() const {

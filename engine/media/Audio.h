@@ -1,5 +1,6 @@
 #pragma once
 // The audio engine: one background music track and any number of effects.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ void setAudio(std::unique_ptr<Audio> a);
 // first time it is reported.
 bool checkSoundFile(const std::string& file, SoundUse use);
 
-// Keeps the ordered list of calls with their game time; opens no device.
+// Keeps the ordered list of calls with their game time, read from `clock`
+// (0 without one); opens no device.
 // Every file played is looked up, so a missing one is reported as the mixer
 // would report it; the call is recorded all the same.
 class RecordingAudio : public Audio {
@@ -38,6 +40,8 @@ public:
         std::string what;  // "effect", "music", "music-loop", "stop-effects", "stop-music"
         std::string file;
     };
+    using Clock = std::function<double()>;
+    explicit RecordingAudio(Clock clock = {}) : clock_(std::move(clock)) {}
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     bool isMusicPlaying() const override { return musicPlaying_; }
@@ -50,6 +54,8 @@ public:
     static std::string format(const Call& c);
 
 private:
+    double now() const { return clock_ ? clock_() : 0; }
+    Clock clock_;
     std::vector<Call> calls_;
     bool musicPlaying_ = false;
 };

@@ -6,7 +6,6 @@
 namespace engine {
 
 struct Image;
-class Node;
 
 enum class Blend { Alpha, Additive };
 
@@ -19,10 +18,5 @@ public:
                            Color3 tint, float opacity, bool flipX, bool flipY,
                            Blend blend = Blend::Alpha) = 0;
 };
-
-// Draws a whole image as a node's content, with the node's size, tint and
-// flips. Nothing is drawn for a null image or an empty node.
-void drawImageNode(Canvas& canvas, const Image* image, const Node& node, const Transform& world,
-                   float opacity);
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Canvas.h"
+#include "engine/media/Canvas.h"
 
 namespace engine {
 

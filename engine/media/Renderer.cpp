@@ -7,10 +7,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/DesignSize.h"
 #include "engine/media/Image.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -24,7 +22,7 @@ Uint8 toByte(float v) { return Uint8(std::clamp(std::lround(v * 255.0f), 0L, 255
 
 std::unique_ptr<Renderer> Renderer::createHeadless() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    int w = int(Director::kDesignSize.width), h = int(Director::kDesignSize.height);
+    int w = int(kDesignSize.width), h = int(kDesignSize.height);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log("cannot create the off-screen surface: %s", SDL_GetError());
@@ -72,10 +70,9 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
 }
 
-void Renderer::clear() {
+void Renderer::begin(Size design) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl(renderer_), &w, &h);
-    Size design = Director::instance().designSize();
     if (design.width > 0 && design.height > 0 && w > 0 && h > 0) {
         scaleX_ = float(w) / design.width;
         scaleY_ = float(h) / design.height;
@@ -85,53 +82,15 @@ void Renderer::clear() {
     SDL_RenderClear(sdl(renderer_));
 }
 
-void Renderer::renderScenes() {
-    clear();
-    Director& d = Director::instance();
-    Scene* incoming = d.runningScene();
-    if (!d.isFading()) {
-        if (incoming) walk(*incoming, Transform::identity(), 1.0f);
-        return;
-    }
-    // Fade through black: the old scene darkens to black, then the new one appears.
-    float p = float(d.fadeProgress());
-    float black;
-    if (p < 0.5f) {
-        if (Scene* out = d.outgoingScene()) walk(*out, Transform::identity(), 1.0f);
-        black = p * 2.0f;
-    } else {
-        if (incoming) walk(*incoming, Transform::identity(), 1.0f);
-        black = (1.0f - p) * 2.0f;
-    }
-    Uint8 a = toByte(black);
+void Renderer::darken(float amount) {
+    Uint8 a = toByte(amount);
     if (a == 0) return;
     SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl(renderer_), 0, 0, 0, a);
     SDL_RenderFillRect(sdl(renderer_), nullptr);
 }
 
-void Renderer::drawFrame() {
-    renderScenes();
-    SDL_RenderPresent(sdl(renderer_));
-}
-
-void Renderer::drawTree(const Node& root) {
-    clear();
-    walk(root, Transform::identity(), 1.0f);
-    SDL_RenderPresent(sdl(renderer_));
-}
-
-void Renderer::walk(const Node& n, const Transform& parent, float opacity) {
-    if (!n.isVisible()) return;
-    float op = opacity * float(n.opacity()) / 255.0f;
-    if (op <= 0) return;  // nothing below can show
-    Transform world = parent * n.nodeToParentTransform();
-    const auto& kids = n.children();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(*kids[i], world, op);
-    n.draw(*this, world, op);
-    for (; i < kids.size(); ++i) walk(*kids[i], world, op);
-}
+void Renderer::present() { SDL_RenderPresent(sdl(renderer_)); }
 
 void* Renderer::textureFor(const Image& image) {
     if (image.texture && image.textureOwner == this) return image.texture;
@@ -239,7 +198,7 @@ void Renderer::drawImage(const Image& image, const Rect& src, const Transform& w
     SDL_RenderGeometry(sdl(renderer_), tex, v, 4, indices, 6);
 }
 
-bool Renderer::savePNG(const std::string& path) {
+bool Renderer::savePNG(const std::string& path, const std::function<void()>& redraw) {
     SDL_Renderer* r = sdl(renderer_);
     if (surface_) {
         SDL_RenderFlush(r);
@@ -248,7 +207,7 @@ bool Renderer::savePNG(const std::string& path) {
         return false;
     }
     // A window's back buffer is undefined after presenting, so draw the frame again to read it.
-    renderScenes();
+    redraw();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

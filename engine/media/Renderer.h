@@ -1,14 +1,16 @@
 #pragma once
-// Draws the director's scenes with SDL2 into a window or an off-screen target.
+// Draws with SDL2 into a window or an off-screen target: a frame is begun,
+// drawn onto (nodes draw through Canvas) and presented. What it draws, the
+// director's scenes, comes from runtime/FrameDrawing.h.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/scene/Canvas.h"
+#include "engine/core/Geometry.h"
+#include "engine/media/Canvas.h"
 
 namespace engine {
-
-class Node;
 
 class Renderer : public Canvas {
 public:
@@ -21,11 +23,14 @@ public:
     static std::unique_ptr<Renderer> createHeadless();
     ~Renderer() override;
 
-    // Draws the running scene (and the fade through black) and presents it.
-    void drawFrame();
-    // Draws one node tree only (tests).
-    void drawTree(const Node& root);
-    bool savePNG(const std::string& path);
+    // Clears the target to black and maps `design` points onto all of it.
+    void begin(Size design);
+    // Covers what is drawn so far with black of opacity `amount` (0..1).
+    void darken(float amount);
+    void present();
+    // Saves the frame last drawn. A window's frame cannot be read back once
+    // presented: `redraw` draws it again (begin and the drawing, no present).
+    bool savePNG(const std::string& path, const std::function<void()>& redraw);
 
     void drawImage(const Image& image, const Rect& src, const Transform& world, Size size,
                    Color3 tint, float opacity, bool flipX, bool flipY, Blend blend) override;
@@ -48,9 +53,6 @@ public:
 
 private:
     Renderer() = default;
-    void clear();
-    void renderScenes();  // the running scene and the fade overlay, not presented
-    void walk(const Node& n, const Transform& parent, float opacity);
     void* textureFor(const Image& image);
     // Design points to output pixels, both axes stretched independently.
     float scaleX_ = 1, scaleY_ = 1, outHeight_ = 640;

@@ -2,7 +2,8 @@
 
 #include "engine/media/Font.h"
 #include "engine/media/Image.h"
-#include "engine/scene/Canvas.h"
+#include "engine/media/Canvas.h"
+#include "engine/scene/NodeDrawing.h"
 
 namespace engine {
 

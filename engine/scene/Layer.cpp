@@ -1,17 +1,17 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/runtime/Director.h"
+#include "engine/core/DesignSize.h"
 
 namespace engine {
 
 Layer::Layer() {
     setAnchorPoint({0, 0});
-    setContentSize(Director::kDesignSize);
+    setContentSize(kDesignSize);
 }
 
 Scene::Scene() {
     setAnchorPoint({0, 0});
-    setContentSize(Director::kDesignSize);
+    setContentSize(kDesignSize);
 }
 
 Layer* Scene::mainLayer() const {

@@ -1,8 +1,9 @@
 #include "engine/scene/Menu.h"
 
 #include "engine/media/Image.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Canvas.h"
+#include "engine/core/DesignSize.h"
+#include "engine/media/Canvas.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/Touch.h"
 
 namespace engine {
@@ -115,7 +116,7 @@ Ptr<Menu> Menu::create(std::vector<Ptr<MenuItem>> items) {
 
 Menu::Menu() {
     setAnchorPoint({0, 0});
-    setContentSize(Director::kDesignSize);
+    setContentSize(kDesignSize);
     auto l = make<TouchListener>();
     l->swallow = true;
     l->began = [this](const Touch& t) {

@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/media/Image.h"
 #include "engine/media/ParticleConfig.h"
-#include "engine/scene/Canvas.h"
+#include "engine/media/Canvas.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 
@@ -11,6 +11,11 @@ namespace {
 constexpr size_t kPrefetchNodes = 16, kPrefetchActions = 12, kPrefetchStride = 4;
 constexpr int kPrefetchLevels = 2;
 }  // namespace
+
+Scheduler& Scheduler::instance() {
+    static Scheduler* s = new Scheduler;  // never destroyed: nodes may outlive every other static
+    return *s;
+}
 
 void Scheduler::add(Node* node) {
     if (node->schedulerSlot_ >= 0) return;
@@ -27,6 +32,7 @@ void Scheduler::remove(Node* node) {
 }
 
 void Scheduler::tick(double dt, uint64_t frame) {
+    frame_ = frame;
     ++ticking_;
     size_t n = nodes_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -75,6 +81,7 @@ void Scheduler::clear() {
         if (n) n->schedulerSlot_ = -1;
     nodes_.clear();
     holes_ = false;
+    frame_ = 0;
 }
 
 }  // namespace engine

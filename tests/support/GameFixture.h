@@ -47,7 +47,7 @@ public:
 
     GameFixture() {
         engine::setAssetRoot(TEST_ASSET_DIR);
-        auto audio = std::make_unique<engine::RecordingAudio>();
+        auto audio = std::make_unique<engine::RecordingAudio>([] { return engine::Director::instance().time(); });
         audio_ = audio.get();
         engine::setAudio(std::move(audio));
         char dirTemplate[] = "/tmp/gamefixture-XXXXXX";

@@ -9,6 +9,7 @@
 #include "MediaFixture.h"
 #include "engine/media/Audio.h"
 #include "engine/media/MixerAudio.h"
+#include "engine/runtime/Director.h"
 #include "support/Emulation.h"
 
 using engine::RecordingAudio;
@@ -57,7 +58,7 @@ std::string mp3Bytes(int frames, uint32_t declared) {
 struct AudioTest : MediaTest {};
 
 TEST_F(AudioTest, RecordingKeepsCallsInOrderWithGameTime) {
-    RecordingAudio a;
+    RecordingAudio a([] { return engine::Director::instance().time(); });
     h.advance(12.5);
     a.playEffect("m_click.mp3");
     a.playMusic("m_bg.mp3", true);

@@ -13,6 +13,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "support/Emulation.h"
 #include "support/Harness.h"
 
@@ -150,10 +151,10 @@ TEST_F(ImageLifetimeTest, AWindowKeepsPixelsOnlyInTexturesAndAPictureOutlivingTh
         std::unique_ptr<engine::Renderer> window(engine::Renderer::createForWindow(win));
         ASSERT_TRUE(window);
         EXPECT_FALSE(window->keepsSurfaces());
-        window->drawFrame();
+        engine::drawFrame(*window);
         EXPECT_EQ(image->surface, nullptr);
         EXPECT_NE(image->texture, nullptr);
-        window->drawFrame();  // drawn again from the texture
+        engine::drawFrame(*window);  // drawn again from the texture
         EXPECT_EQ(window->texturesMade(), 1);
     }
     EXPECT_FALSE(image->hasPixels());
@@ -165,7 +166,7 @@ TEST_F(ImageLifetimeTest, AWindowKeepsPixelsOnlyInTexturesAndAPictureOutlivingTh
     EXPECT_EQ(cache().decodeCount(), decodes + 1);
     std::unique_ptr<engine::Renderer> offscreen(engine::Renderer::createHeadless());
     ASSERT_TRUE(offscreen);
-    offscreen->drawFrame();
+    engine::drawFrame(*offscreen);
     EXPECT_NE(sprite->image()->surface, nullptr);
     EXPECT_NE(sprite->image()->texture, nullptr);
     EXPECT_EQ(offscreen->texturesMade(), 1);

@@ -13,6 +13,7 @@
 #include "engine/media/ImagePrefetch.h"
 #include "engine/media/Renderer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "support/Emulation.h"
 
 using engine::ImageCache;
@@ -296,7 +297,7 @@ TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
         cache.clear();  // u0 and u2 go before their upload; the sprite holds u1
         EXPECT_EQ(r->uploadAhead(1.0), 1);
         EXPECT_TRUE(s->image()->texture);
-        r->drawTree(*root);
+        engine::drawFrame(*r, *root);
         EXPECT_EQ(r->texturesMade(), 1);
         EXPECT_EQ(r->uploadAhead(1.0), 0);
         r.reset();  // the renderer's textures go before their pictures

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/media/Image.h"
-#include "engine/scene/Canvas.h"
+#include "engine/media/Canvas.h"
 
 namespace particles_test {
 

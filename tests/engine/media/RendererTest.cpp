@@ -8,6 +8,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/runtime/FrameDrawing.h"
 
 using engine::Node;
 using engine::Ptr;
@@ -53,7 +54,7 @@ struct RendererTest : MediaTest {
         (parent ? parent : root.get())->addChild(s.get(), z);
         return s.get();
     }
-    void draw() { r->drawTree(*root); }
+    void draw() { engine::drawFrame(*r, *root); }
 
     std::unique_ptr<Renderer> r;
     Ptr<Node> root;
@@ -158,7 +159,7 @@ TEST_F(RendererTest, AdditiveBlendAddsColours) {
     engine::Transform at;
     at.tx = 100;
     at.ty = 100;
-    r->drawTree(*root);  // clears and fixes the scale
+    engine::drawFrame(*r, *root);  // clears and fixes the scale
     for (int i = 0; i < 2; ++i)
         r->drawImage(*img, {0, 0, 10, 10}, at, {10, 10}, engine::Color3::white(), 1.0f, false, false,
                      engine::Blend::Additive);
@@ -185,7 +186,7 @@ TEST_F(RendererTest, TexturesAreMadeOncePerRendererAndReleasedWithIt) {
 TEST_F(RendererTest, SavePNGWritesTheFrame) {
     add("split.png", 200, 500);
     draw();
-    ASSERT_TRUE(r->savePNG(path("frame.png")));
+    ASSERT_TRUE(engine::saveFrame(*r, path("frame.png")));
     SDL_Surface* raw = IMG_Load(path("frame.png").c_str());
     ASSERT_NE(raw, nullptr);
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -210,7 +211,7 @@ Ptr<engine::Scene> filled(engine::Color3 c) {
 
 TEST_F(RendererTest, AFadeGoesThroughBlack) {
     h.director().runWithScene(filled({255, 0, 0}).get());
-    r->drawFrame();
+    engine::drawFrame(*r);
     EXPECT_PX(548, 320, 255, 0, 0);
     h.director().replaceScene(filled({0, 0, 255}).get(), 1.0);
     struct Step {
@@ -219,7 +220,7 @@ TEST_F(RendererTest, AFadeGoesThroughBlack) {
     } steps[] = {{15, 128, 0, 0}, {15, 0, 0, 0}, {15, 0, 0, 128}, {15, 0, 0, 255}};
     for (auto& st : steps) {
         h.frames(st.frames);
-        r->drawFrame();
+        engine::drawFrame(*r);
         EXPECT_PX(548, 320, st.r, st.g, st.b) << " at t=" << h.director().time();
     }
     EXPECT_FALSE(h.director().isFading());
@@ -241,8 +242,8 @@ TEST_F(RendererTest, WindowOutputIsStretchedOnEachAxis) {
         corner->setPosition(1096, 0);
         scene->addChild(corner.get());
         h.director().runWithScene(scene.get());
-        wr->drawFrame();
-        ASSERT_TRUE(wr->savePNG(path("window.png")));
+        engine::drawFrame(*wr);
+        ASSERT_TRUE(engine::saveFrame(*wr, path("window.png")));
     }
     SDL_DestroyWindow(win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

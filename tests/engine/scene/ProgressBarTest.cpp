@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/media/MediaFixture.h"
-#include "engine/scene/Canvas.h"
+#include "engine/media/Canvas.h"
 #include "engine/scene/ProgressBar.h"
 
 using engine::Rect;
