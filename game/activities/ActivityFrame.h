@@ -7,6 +7,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/activities/TouchLock.h"
 #include "game/common/TouchHandlers.h"
 #include "game/common/BackKeyGuard.h"
 
@@ -90,9 +91,7 @@ public:
     int coinCount = 0;
     // The arrow was tapped: it does not come back, so the popup drops once.
     bool arrowTapped = false;
-    // One thing in use at a time: set by whatever a touch starts (a tool, an
-    // item, a store popup), cleared when it is done or back home.
-    bool touchLocked = false;
+    TouchLock touchLock;
     BackKeyGuard backKeyBusy;
     engine::Sprite* completePopup = nullptr;
     engine::MenuItemImage* homeButton = nullptr;
