@@ -16,12 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Image.h"
-#include "support/ScratchAssets.h"
 #include "engine/media/Renderer.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "engine/runtime/FrameDrawing.h"
+#include "support/ScratchAssets.h"
 
 namespace {
 

@@ -29,12 +29,13 @@
 #include <vector>
 
 #include "desktop/SceneImageRecorder.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
-#include "engine/store/Settings.h"
 #include "engine/runtime/FrameDrawing.h"
+#include "engine/store/Settings.h"
 #include "game/app/SceneImages.h"
 #include "game/app/SceneRegistry.h"
 

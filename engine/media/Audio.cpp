@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/MissingAssets.h"
 
 namespace engine {
 

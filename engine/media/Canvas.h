@@ -5,7 +5,7 @@
 
 namespace engine {
 
-struct Image;
+class Image;
 
 enum class Blend { Alpha, Additive };
 

@@ -1,98 +1,17 @@
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/MissingAssets.h"
 #include "engine/media/ImageDecode.h"
 #include "engine/media/ImagePrefetch.h"
 
 namespace engine {
-
-namespace {
-
-// Images that currently hold a texture. Never destroyed, so images released
-// during static destruction can still unregister themselves.
-std::unordered_set<const Image*>& textured() {
-    static auto* set = new std::unordered_set<const Image*>;
-    return *set;
-}
-
-std::string& rootDir() {
-    static std::string root;
-    return root;
-}
-
-}  // namespace
-
-Image::~Image() {
-    if (texture) {
-        SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
-        textured().erase(this);
-    }
-    if (surface) SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
-}
-
-void trackTexture(const Image& image) { textured().insert(&image); }
-
-void releaseTextures(void* owner) {
-    auto& set = textured();
-    for (auto it = set.begin(); it != set.end();) {
-        const Image* img = *it;
-        if (img->textureOwner == owner) {
-            SDL_DestroyTexture(static_cast<SDL_Texture*>(img->texture));
-            img->texture = nullptr;
-            img->textureOwner = nullptr;
-            it = set.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void* toRGBA(void* surface) {
-    auto* s = static_cast<SDL_Surface*>(surface);
-    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return converted;
-}
-
-// ---- missing assets ----
-
-MissingAssets& MissingAssets::instance() {
-    static MissingAssets m;
-    return m;
-}
-
-bool MissingAssets::report(const std::string& kind, const std::string& name) {
-    (void)kind;
-    if (std::find(names_.begin(), names_.end(), name) != names_.end()) return false;
-    names_.push_back(name);
-    return true;
-}
-
-// ---- asset root ----
-
-void setAssetRoot(const std::string& dir) {
-    std::string d = dir;
-    while (d.size() > 1 && d.back() == '/') d.pop_back();
-    rootDir() = d;
-}
-
-const std::string& assetRoot() { return rootDir(); }
-
-std::string assetPath(const std::string& name) {
-    const std::string& root = rootDir();
-    if (root.empty()) return name;
-    if (root == "/") return root + name;
-    return root + "/" + name;
-}
-
-// ---- image cache ----
 
 ImageCache& ImageCache::instance() {
     static ImageCache c;
@@ -270,11 +189,7 @@ std::shared_ptr<const Image> ImageCache::get(const std::string& file) {
 
 std::shared_ptr<const Image> ImageCache::keep(const std::string& key, const std::string& name, void* surface) {
     auto* s = static_cast<SDL_Surface*>(surface);
-    auto img = std::make_shared<Image>();
-    img->name = name;
-    img->width = s->w;
-    img->height = s->h;
-    img->surface = s;
+    auto img = std::make_shared<Image>(name, s);
     forget(key);
     pixels_ += int64_t(s->w) * s->h;
     cache_[key] = Entry{img, ++clock_};

@@ -5,7 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AssetFile.h"
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/MissingAssets.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct Image;
+class Image;
 
 struct ParticleColor {
     float r = 0, g = 0, b = 0, a = 0;

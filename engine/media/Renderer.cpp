@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/DesignSize.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 
 namespace engine {
 
@@ -64,13 +64,14 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow, bool softwa
 }
 
 Renderer::~Renderer() {
-    // The renderer takes its textures with it; images must not keep dangling ones.
-    releaseTextures(this);
+    // Its textures go before the SDL renderer they belong to.
+    textures_.clear();
     if (renderer_) SDL_DestroyRenderer(sdl(renderer_));
     if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
 }
 
 void Renderer::begin(Size design) {
+    dropDeadTextures();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl(renderer_), &w, &h);
     if (design.width > 0 && design.height > 0 && w > 0 && h > 0) {
@@ -92,31 +93,35 @@ void Renderer::darken(float amount) {
 
 void Renderer::present() { SDL_RenderPresent(sdl(renderer_)); }
 
+bool Renderer::hasTexture(const Image& image) const {
+    auto it = textures_.find(&image);
+    return it != textures_.end() && !it->second.image.expired();
+}
+
+void Renderer::dropDeadTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.image.expired(); });
+}
+
 void* Renderer::textureFor(const Image& image) {
-    if (image.texture && image.textureOwner == this) return image.texture;
-    if (!image.surface) return nullptr;
-    // Made by another renderer (still alive: renderers release theirs when they go).
-    if (image.texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(image.texture));
-    image.texture = nullptr;
-    image.textureOwner = nullptr;
-    SDL_Texture* t =
-        SDL_CreateTextureFromSurface(sdl(renderer_), static_cast<SDL_Surface*>(image.surface));
+    auto it = textures_.find(&image);
+    if (it != textures_.end()) {
+        if (!it->second.image.expired()) return it->second.texture.sdl();
+        textures_.erase(it);  // a picture gone, whose address this one has now
+    }
+    if (!image.surface()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl(renderer_), static_cast<SDL_Surface*>(image.surface()));
     if (!t) {
         log("cannot create a texture for %s: %s", image.name.c_str(), SDL_GetError());
         return nullptr;
     }
-    image.texture = t;
-    image.textureOwner = this;
-    trackTexture(image);
+    textures_.emplace(&image, Held{image.weak_from_this(), Texture(t)});
     ++texturesMade_;
-    if (!keepSurfaces_) {
-        SDL_FreeSurface(static_cast<SDL_Surface*>(image.surface));
-        image.surface = nullptr;
-    }
+    if (!keepSurfaces_) SDL_FreeSurface(static_cast<SDL_Surface*>(image.takeSurface(alive_)));
     return t;
 }
 
 int Renderer::uploadAhead(double seconds) {
+    dropDeadTextures();
     std::vector<std::weak_ptr<const Image>> fresh = ImageCache::instance().takeAdopted();
     uploads_.insert(uploads_.end(), fresh.begin(), fresh.end());
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -126,7 +131,7 @@ int Renderer::uploadAhead(double seconds) {
     for (; i < uploads_.size(); ++i) {
         if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
         std::shared_ptr<const Image> image = uploads_[i].lock();
-        if (!image || (image->texture && image->textureOwner == this)) continue;  // gone, or drawn meanwhile
+        if (!image || hasTexture(*image)) continue;  // gone, or drawn meanwhile
         if (textureFor(*image)) ++made;
     }
     uploads_.erase(uploads_.begin(), uploads_.begin() + std::ptrdiff_t(i));

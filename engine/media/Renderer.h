@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/media/Canvas.h"
+#include "engine/media/Texture.h"
 
 namespace engine {
 
@@ -37,6 +39,9 @@ public:
     void* sdlRenderer() const { return renderer_; }
     // Textures made from image surfaces so far (each one an upload).
     int texturesMade() const { return texturesMade_; }
+    // Whether this renderer holds a texture of the picture; how many it holds.
+    bool hasTexture(const Image& image) const;
+    int texturesHeld() const { return int(textures_.size()); }
     // Makes the textures of pictures the cache took from the prefetch worker
     // ahead of use (ImageCache::takeAdopted), oldest first, while `seconds`
     // of a frame's spare time last; the rest wait for the next call. A
@@ -54,6 +59,8 @@ public:
 private:
     Renderer() = default;
     void* textureFor(const Image& image);
+    // Destroys the textures of pictures that are gone.
+    void dropDeadTextures();
     // Design points to output pixels, both axes stretched independently.
     float scaleX_ = 1, scaleY_ = 1, outHeight_ = 640;
     void* renderer_ = nullptr;
@@ -61,6 +68,17 @@ private:
     int texturesMade_ = 0;
     bool keepSurfaces_ = true;
     std::vector<std::weak_ptr<const Image>> uploads_;  // adopted, texture not made yet
+    // The textures this renderer made, by picture; an entry whose picture
+    // is gone is dropped at the next frame (or found stale first, when a new
+    // picture took the old one's address).
+    struct Held {
+        std::weak_ptr<const Image> image;
+        Texture texture;
+    };
+    std::unordered_map<const Image*, Held> textures_;
+    // The pictures whose only pixels are in this renderer's textures have
+    // pixels while it lives.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace engine

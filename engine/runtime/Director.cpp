@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/store/Settings.h"

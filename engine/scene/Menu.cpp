@@ -1,8 +1,8 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/media/Image.h"
 #include "engine/core/DesignSize.h"
 #include "engine/media/Canvas.h"
+#include "engine/media/ImageCache.h"
 #include "engine/scene/NodeDrawing.h"
 #include "engine/scene/Touch.h"
 

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct Image;
+class Image;
 class MenuItem;
 using MenuCallback = std::function<void(MenuItem*)>;
 

@@ -6,7 +6,7 @@ namespace engine {
 
 class Canvas;
 class Node;
-struct Image;
+class Image;
 
 // Draws `root` and its visible children in drawing order (children of
 // negative z under their parent, the rest over it).

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <fstream>
 
-#include "shell/autoplay/Commands.h"
-#include "shell/autoplay/SceneQuery.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
+#include "shell/autoplay/Commands.h"
+#include "shell/autoplay/SceneQuery.h"
 
 namespace autoplay {
 

@@ -16,13 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "shell/SceneDump.h"
-#include "shell/Script.h"
-#include "shell/ListSource.h"
-#include "shell/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
 #include "game/app/AppDelegate.h"
@@ -32,6 +29,10 @@
 #include "game/common/ProcessExit.h"
 #include "platform/jni/JavaString.h"
 #include "platform/jni/JniHost.h"
+#include "shell/ListSource.h"
+#include "shell/SceneDump.h"
+#include "shell/Script.h"
+#include "shell/ScriptRunner.h"
 
 namespace {
 

@@ -2,14 +2,15 @@
 
 #include <sstream>
 
-#include "shell/ScriptRunner.h"
-#include "shell/autoplay/Autoplay.h"
-#include "shell/autoplay/SceneQuery.h"
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "shell/ScriptRunner.h"
+#include "shell/autoplay/Autoplay.h"
+#include "shell/autoplay/SceneQuery.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -4,14 +4,15 @@
 
 #include <filesystem>
 
-#include "shell/SceneDump.h"
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/Settings.h"
+#include "shell/SceneDump.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -10,10 +10,12 @@
 
 #include "MediaFixture.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/MissingAssets.h"
 #include "engine/media/Renderer.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/runtime/FrameDrawing.h"
 #include "support/Emulation.h"
 #include "support/Harness.h"
 
@@ -152,8 +154,8 @@ TEST_F(ImageLifetimeTest, AWindowKeepsPixelsOnlyInTexturesAndAPictureOutlivingTh
         ASSERT_TRUE(window);
         EXPECT_FALSE(window->keepsSurfaces());
         engine::drawFrame(*window);
-        EXPECT_EQ(image->surface, nullptr);
-        EXPECT_NE(image->texture, nullptr);
+        EXPECT_EQ(image->surface(), nullptr);
+        EXPECT_TRUE(window->hasTexture(*image));
         engine::drawFrame(*window);  // drawn again from the texture
         EXPECT_EQ(window->texturesMade(), 1);
     }
@@ -167,8 +169,8 @@ TEST_F(ImageLifetimeTest, AWindowKeepsPixelsOnlyInTexturesAndAPictureOutlivingTh
     std::unique_ptr<engine::Renderer> offscreen(engine::Renderer::createHeadless());
     ASSERT_TRUE(offscreen);
     engine::drawFrame(*offscreen);
-    EXPECT_NE(sprite->image()->surface, nullptr);
-    EXPECT_NE(sprite->image()->texture, nullptr);
+    EXPECT_NE(sprite->image()->surface(), nullptr);
+    EXPECT_TRUE(offscreen->hasTexture(*sprite->image()));
     EXPECT_EQ(offscreen->texturesMade(), 1);
 }
 

@@ -5,10 +5,11 @@
 
 #include "MediaFixture.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/media/Renderer.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/runtime/FrameDrawing.h"
 
 using engine::Node;
 using engine::Ptr;
@@ -170,17 +171,36 @@ TEST_F(RendererTest, TexturesAreMadeOncePerRendererAndReleasedWithIt) {
     Sprite* s = add("white.png", 100, 100);
     draw();
     const engine::Image* img = s->image();
-    void* tex = img->texture;
-    ASSERT_NE(tex, nullptr);
-    EXPECT_EQ(img->textureOwner, r.get());
+    EXPECT_TRUE(r->hasTexture(*img));
     draw();
-    EXPECT_EQ(img->texture, tex);
-    r.reset();
-    EXPECT_EQ(img->texture, nullptr);  // no dangling texture of a destroyed renderer
+    EXPECT_EQ(r->texturesMade(), 1);
+    r.reset();  // its textures go with it; the picture keeps its pixels (an off-screen renderer)
+    ASSERT_TRUE(img->hasPixels());
     r = Renderer::createHeadless();
     draw();
-    EXPECT_EQ(img->textureOwner, r.get());
+    EXPECT_TRUE(r->hasTexture(*img));
+    EXPECT_EQ(r->texturesMade(), 1);
     EXPECT_PX(100, 540, 255, 255, 255);
+}
+
+// A picture that goes takes its texture along by the next frame, and a new
+// picture (at whatever address) gets a texture of its own pixels.
+TEST_F(RendererTest, TexturesOfPicturesThatGoAreDestroyedByTheNextFrame) {
+    Sprite* s = add("white.png", 100, 100);
+    draw();
+    EXPECT_EQ(r->texturesHeld(), 1);
+    s->removeFromParent();
+    engine::ImageCache::instance().clear();
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        EXPECT_EQ(r->texturesHeld(), 0) << "frame " << i;
+        Sprite* again = add("white.png", 100, 100);
+        draw();
+        EXPECT_EQ(r->texturesHeld(), 1) << "frame " << i;
+        EXPECT_PX(100, 540, 255, 255, 255);
+        again->removeFromParent();
+        engine::ImageCache::instance().clear();
+    }
 }
 
 TEST_F(RendererTest, SavePNGWritesTheFrame) {

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/MissingAssets.h"
 #include "engine/media/ParticleConfig.h"
 #include "engine/media/ParticleTestSupport.h"
 #include "engine/scene/Layer.h"

@@ -6,7 +6,8 @@
 
 #include "Play4Fixture.h"
 #include "desktop/SceneImageRecorder.h"
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/ImageCache.h"
 #include "game/app/SceneImages.h"
 #include "game/menus/miniSelection.h"
 #include "support/Emulation.h"

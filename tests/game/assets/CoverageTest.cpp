@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/MissingAssets.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/SplashScene.h"
 #include "game/common/MusicState.h"

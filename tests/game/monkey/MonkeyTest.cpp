@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/scene/Menu.h"
 #include "game/activities/ItemStore.h"
 #include "game/activities/Play4.h"
