@@ -9,6 +9,7 @@
 
 #include "engine/media/ImageCache.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/ScratchAssets.h"
 

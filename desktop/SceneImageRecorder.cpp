@@ -8,6 +8,7 @@
 #include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "game/app/SceneRegistry.h"
 
 namespace desktop {

@@ -21,6 +21,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
 #include "engine/store/Settings.h"
 #include "game/app/AppDelegate.h"

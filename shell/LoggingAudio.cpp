@@ -1,5 +1,6 @@
 #include "shell/LoggingAudio.h"
 
+#include "engine/media/RecordingAudio.h"
 #include "engine/runtime/Director.h"
 
 namespace shell {

@@ -4,8 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/ImageCache.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchListener.h"
 #include "engine/store/Settings.h"
 
 namespace engine {

@@ -8,8 +8,10 @@
 #include "engine/core/DesignSize.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Touch.h"
+#include "engine/scene/TouchListener.h"
 
 namespace engine {
 

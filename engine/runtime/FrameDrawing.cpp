@@ -4,6 +4,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodeDrawing.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 

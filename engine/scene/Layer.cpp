@@ -9,15 +9,4 @@ Layer::Layer() {
     setContentSize(kDesignSize);
 }
 
-Scene::Scene() {
-    setAnchorPoint({0, 0});
-    setContentSize(kDesignSize);
-}
-
-Layer* Scene::mainLayer() const {
-    for (auto& c : children())
-        if (auto* l = dynamic_cast<Layer*>(c.get())) return l;
-    return nullptr;
-}
-
 }  // namespace engine

@@ -5,8 +5,10 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Touch.h"
+#include "engine/scene/TouchListener.h"
 
 namespace engine {
 

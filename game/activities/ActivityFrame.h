@@ -7,6 +7,8 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
 #include "game/activities/TouchLock.h"
 #include "game/common/TouchHandlers.h"
 #include "game/common/BackKeyGuard.h"

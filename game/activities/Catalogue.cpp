@@ -6,6 +6,7 @@
 #include "engine/media/Audio.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/ItemStore.h"

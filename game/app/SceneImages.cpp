@@ -9,6 +9,7 @@
 #include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace sceneimages {
 

@@ -12,6 +12,8 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
 #include "game/common/TouchHandlers.h"
 #include "game/common/NodeRow.h"
 #include "game/minigames/FinishPanel.h"

@@ -5,6 +5,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 namespace autoplay {

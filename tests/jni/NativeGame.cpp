@@ -20,6 +20,7 @@
 #include "engine/media/AssetRoot.h"
 #include "engine/media/Audio.h"
 #include "engine/media/ImageCache.h"
+#include "engine/media/RecordingAudio.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
 #include "game/app/AppDelegate.h"

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/media/RecordingAudio.h"
 #include "shell/LoggingAudio.h"
 #include "support/Harness.h"
 

@@ -9,6 +9,7 @@
 #include "MediaFixture.h"
 #include "engine/media/Audio.h"
 #include "engine/media/MixerAudio.h"
+#include "engine/media/RecordingAudio.h"
 #include "engine/runtime/Director.h"
 #include "support/Emulation.h"
 

@@ -15,6 +15,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Emulation.h"
 #include "support/Harness.h"

@@ -6,6 +6,7 @@
 #include "engine/media/ImageCache.h"
 #include "engine/media/MissingAssets.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 using engine::ImageCache;

@@ -9,6 +9,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 using engine::Node;

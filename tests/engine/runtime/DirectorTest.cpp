@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "engine/action/Action.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchListener.h"
 #include "support/Harness.h"
 #include "support/Emulation.h"
 

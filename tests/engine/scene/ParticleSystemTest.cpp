@@ -9,6 +9,7 @@
 #include "engine/media/ParticleTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "support/Harness.h"
 
 using engine::ParticleSystem;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "support/Harness.h"
 
 using engine::Node;
