@@ -6,9 +6,9 @@
 #endif
 
 #include "desktop/Program.h"
+#include "engine/store/Settings.h"
 #include "shell/DrawingProbe.h"
 #include "shell/Options.h"
-#include "engine/store/Settings.h"
 
 namespace {
 std::string exePath(const char* argv0) {

@@ -3,17 +3,16 @@
 // commands (a script or the autoplay), launches the game and runs its frame
 // loop in a window, or one frame at a time for a headless host.
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "shell/CommandSource.h"
 #include "shell/FrameHost.h"
 #include "shell/FrameStats.h"
 #include "shell/LogFile.h"
 #include "shell/Options.h"
-#include "shell/CommandSource.h"
 #include "shell/ScriptRunner.h"
 #include "shell/ScriptTarget.h"
 

@@ -3,13 +3,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "shell/FrameHost.h"
-#include "shell/ScriptTarget.h"
 #include "engine/core/Log.h"
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Touch.h"
 #include "engine/runtime/FrameDrawing.h"
+#include "engine/scene/Touch.h"
+#include "shell/FrameHost.h"
+#include "shell/ScriptTarget.h"
 
 namespace shell {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/LineReader.h"
 #include "engine/core/Geometry.h"
+#include "shell/LineReader.h"
 
 namespace shell {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AssetRoot.h"
-#include "engine/media/MissingAssets.h"
 #include "engine/media/ImageDecode.h"
 #include "engine/media/ImagePrefetch.h"
+#include "engine/media/MissingAssets.h"
 
 namespace engine {
 

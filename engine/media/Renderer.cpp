@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/DesignSize.h"
+#include "engine/core/Log.h"
 #include "engine/media/ImageCache.h"
 
 namespace engine {

@@ -16,10 +16,10 @@
 #include "engine/scene/Touch.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Coins.h"
-#include "game/common/Purse.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/Purse.h"
 #include "game/common/SceneFlow.h"
 #include "game/common/SettingsKeys.h"
 

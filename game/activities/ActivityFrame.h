@@ -10,8 +10,8 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "game/activities/TouchLock.h"
-#include "game/common/TouchHandlers.h"
 #include "game/common/BackKeyGuard.h"
+#include "game/common/TouchHandlers.h"
 
 namespace engine {
 class Label;

@@ -9,8 +9,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/Pulse.h"
-#include "game/common/MyClass.h"
 #include "game/common/Layout.h"
+#include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
 
 using namespace engine;

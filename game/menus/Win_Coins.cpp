@@ -8,9 +8,9 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
-#include "game/common/Purse.h"
 #include "game/bridge/Bridge.h"
 #include "game/common/NodeRow.h"
+#include "game/common/Purse.h"
 #include "game/common/SettingsKeys.h"
 
 using namespace engine;

@@ -10,10 +10,10 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/common/Purse.h"
 #include "game/bridge/PrivateMessage.h"
 #include "game/common/Layout.h"
 #include "game/common/NodeRow.h"
+#include "game/common/Purse.h"
 #include "game/common/SceneFlow.h"
 #include "game/common/SettingsKeys.h"
 

@@ -14,8 +14,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
-#include "game/common/TouchHandlers.h"
 #include "game/common/NodeRow.h"
+#include "game/common/TouchHandlers.h"
 #include "game/minigames/FinishPanel.h"
 #include "game/minigames/MiniGameClock.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/App.h"
-#include "shell/Options.h"
-#include "shell/SceneDump.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
 #include "platform/web/JsHost.h"
 #include "platform/web/StoreSync.h"
+#include "shell/App.h"
+#include "shell/Options.h"
+#include "shell/SceneDump.h"
 
 EM_JS(void, js_game_ended, (int status), { gameHost.ended(status); });
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Node.h"
 #include "shell/ScriptRunner.h"
 #include "shell/autoplay/Plans.h"
-#include "engine/scene/Node.h"
 
 
 namespace autoplay {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "shell/Script.h"
-#include "shell/StreamSource.h"
 #include "shell/ScriptRunner.h"
+#include "shell/StreamSource.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "shell/LineReader.h"
 #include "shell/Script.h"
-#include "shell/StreamSource.h"
 #include "shell/ScriptRunner.h"
+#include "shell/StreamSource.h"
 #include "support/Emulation.h"
 
 using shell::LineReader;

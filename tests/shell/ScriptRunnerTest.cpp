@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/ListSource.h"
-#include "shell/StreamSource.h"
-#include "shell/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "shell/ListSource.h"
+#include "shell/ScriptRunner.h"
+#include "shell/StreamSource.h"
 
 using shell::CommandSource;
 using shell::ListSource;

@@ -9,8 +9,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TouchListener.h"
-#include "support/Harness.h"
 #include "support/Emulation.h"
+#include "support/Harness.h"
 
 using engine::Node;
 using engine::Ptr;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "Play5Fixture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
-#include "Play5Fixture.h"
 #include "support/NodeTable.h"
 
 using engine::Node;
