@@ -5,10 +5,10 @@
 #include <malloc.h>
 #endif
 
-#include "desktop/App.h"
-#include "desktop/DrawingProbe.h"
-#include "desktop/Options.h"
+#include "desktop/Program.h"
 #include "engine/store/Settings.h"
+#include "shell/DrawingProbe.h"
+#include "shell/Options.h"
 
 namespace {
 std::string exePath(const char* argv0) {
@@ -28,24 +28,23 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
-    desktop::OptionsResult parsed = desktop::parseOptions(args);
+    shell::OptionsResult parsed = shell::parseOptions(args);
     if (!parsed.ok()) {
         std::cerr << "game: " << parsed.error << '\n';
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << desktop::usage();
+        std::cout << shell::usage();
         return 0;
     }
-    desktop::Options options = parsed.options;
-    if (std::string e = desktop::resolveOptions(options, exePath(argv[0]),
+    shell::Options options = parsed.options;
+    if (std::string e = shell::resolveOptions(options, exePath(argv[0]),
                                                 engine::defaultSettingsPath());
         !e.empty()) {
         std::cerr << "game: " << e << '\n';
         return 2;
     }
     // The probe forks, so it runs while this process has one thread.
-    if (desktop::opensWindow(options)) options.drawing = desktop::resolveDrawing(options.drawing);
-    desktop::App app(std::move(options));
-    return app.run();
+    if (shell::opensWindow(options)) options.drawing = shell::resolveDrawing(options.drawing);
+    return desktop::run(std::move(options));
 }

@@ -10,8 +10,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AssetFile.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/EffectDecoder.h"
-#include "engine/media/Image.h"
+#include "engine/media/MissingAssets.h"
 
 namespace engine {
 

@@ -6,9 +6,12 @@
 
 #include "engine/action/Action.h"
 #include "engine/media/Audio.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
 #include "game/bridge/PrivateMessage.h"
@@ -16,6 +19,7 @@
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/Purse.h"
 #include "game/common/SceneFlow.h"
 #include "game/common/SettingsKeys.h"
 

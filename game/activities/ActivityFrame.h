@@ -7,6 +7,9 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "game/activities/TouchLock.h"
 #include "game/common/BackKeyGuard.h"
 #include "game/common/OwedCoins.h"
 #include "game/common/TouchHandlers.h"
@@ -93,9 +96,7 @@ public:
     int coinCount = 0;
     // The arrow was tapped: it does not come back, so the popup drops once.
     bool arrowTapped = false;
-    // One thing in use at a time: set by whatever a touch starts (a tool, an
-    // item, a store popup), cleared when it is done or back home.
-    bool touchLocked = false;
+    TouchLock touchLock;
     BackKeyGuard backKeyBusy;
     engine::Sprite* completePopup = nullptr;
     engine::MenuItemImage* homeButton = nullptr;

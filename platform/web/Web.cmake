@@ -1,4 +1,4 @@
-# The game as a web page: the desktop program's App with the page's host
+# The game as a web page: the shell's App with the page's host
 # (platform/web), linked by emscripten into site/: game.html (copied to
 # index.html), game.js, game.wasm, game.data (the asset pack, preloaded at
 # /assets) and the page's scripts.
@@ -13,7 +13,7 @@ set(web_dir "${CMAKE_SOURCE_DIR}/platform/web")
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${web_dir}/*.cpp)
 add_executable(game ${WEB_SOURCES})
-target_link_libraries(game PRIVATE desktoplib)
+target_link_libraries(game PRIVATE shelllib)
 set_target_properties(game PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${GAME_WEB_SITE}")
 # Debian's emscripten runs its JavaScript tools with the node on PATH, which
 # may not look in Debian's module folder.

@@ -1,4 +1,4 @@
-// The game in a web page: the desktop program's App with the page's
+// The game in a web page: the shell's App with the page's
 // JavaScript as its host, its frame loop on the browser's animation frames,
 // the settings store on IndexedDB. The page (shell.html, host.js) passes its
 // URL parameters as the program's options.
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "desktop/App.h"
-#include "desktop/Options.h"
-#include "desktop/SceneDump.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
 #include "platform/web/JsHost.h"
 #include "platform/web/StoreSync.h"
+#include "shell/App.h"
+#include "shell/Options.h"
+#include "shell/SceneDump.h"
 
 EM_JS(void, js_game_ended, (int status), { gameHost.ended(status); });
 
@@ -30,7 +30,7 @@ constexpr const char* kStore = "/store/settings.db";
 constexpr int kMaxStepsPerFrame = 1000;
 
 struct Web {
-    std::unique_ptr<desktop::App> app;
+    std::unique_ptr<shell::App> app;
     int stepsPerFrame = 0;
     bool ended = false;
 };
@@ -95,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE const char* game_dump() {
 }
 EMSCRIPTEN_KEEPALIVE const char* game_setting(const char* key) {
     static std::string out;
-    out = desktop::settingLine(key ? key : "");
+    out = shell::settingLine(key ? key : "");
     return out.c_str();
 }
 
@@ -129,17 +129,19 @@ int main(int argc, char** argv) {
         return 2;
     };
     if (std::string e = takeWebOptions(args, w.stepsPerFrame); !e.empty()) return fail(e);
-    desktop::OptionsResult parsed = desktop::parseOptions(args);
+    shell::OptionsResult parsed = shell::parseOptions(args);
     if (!parsed.ok()) return fail(parsed.error);
-    desktop::Options options = parsed.options;
+    shell::Options options = parsed.options;
     if (options.headless || options.help || !options.recordSceneImages.empty() || options.script == "-")
         return fail("the page plays in its canvas: no --headless, --help, --record-scene-images or --script -");
     if (options.assets.empty()) options.assets = kAssets;
     if (options.settings.empty()) options.settings = kStore;
     // No worker thread in the page: every picture is decoded when first used.
     options.sceneImages = "none";
-    if (std::string e = desktop::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
-    w.app = std::make_unique<desktop::App>(std::move(options), std::make_unique<web::JsHost>());
+    if (std::string e = shell::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
+    w.app = std::make_unique<shell::App>(std::move(options), [](std::ostream*, std::ostream*) {
+        return std::make_unique<web::JsHost>();
+    });
     if (std::string e = w.app->start(); !e.empty()) {
         w.app.reset();
         return fail(e);

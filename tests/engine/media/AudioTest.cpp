@@ -10,6 +10,8 @@
 #include "SoundBytes.h"
 #include "engine/media/Audio.h"
 #include "engine/media/MixerAudio.h"
+#include "engine/media/RecordingAudio.h"
+#include "engine/runtime/Director.h"
 #include "support/Emulation.h"
 
 using engine::RecordingAudio;
@@ -22,7 +24,7 @@ using namespace sound_bytes;
 struct AudioTest : MediaTest {};
 
 TEST_F(AudioTest, RecordingKeepsCallsInOrderWithGameTime) {
-    RecordingAudio a;
+    RecordingAudio a([] { return engine::Director::instance().time(); });
     h.advance(12.5);
     a.playEffect("m_click.mp3");
     a.playMusic("m_bg.mp3", true);
