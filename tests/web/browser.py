@@ -58,7 +58,7 @@ class Browser:
             args.append("--no-sandbox")  # chromium refuses to start as root without it
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
-        for _ in range(300):
+        for _ in range(3000):  # five minutes at least: a guard against a hang only
             if os.path.exists(port_file) and os.path.getsize(port_file) > 0:
                 break
             if self.proc.poll() is not None:

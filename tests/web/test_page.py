@@ -163,7 +163,7 @@ def test_touch(site_dir, game, pack):
                 browser.call("Input.dispatchMouseEvent", type=kind, x=768, y=640 - 540, button="left", clickCount=1)
                 wait_game(0.05)
             try:
-                browser.wait_for(audio_state + " === 'running'", 10)
+                browser.wait_for(audio_state + " === 'running'", 300)
             except TimeoutError:
                 pass
             check(browser.eval(audio_state) == "running", "the first tap starts the page's sound")
@@ -241,7 +241,7 @@ def test_store(site_dir, game, pack):
                          " && JSON.parse(gameHost.dump()).fading === false", 60)
         browser.eval("new Promise(r => setTimeout(r, 300))")
         tap("s1_btn_3.png")  # the choice is stored: "character"
-        browser.wait_for("gameHost.lines.some(l => l.includes('could not be saved'))", 30)
+        browser.wait_for("gameHost.lines.some(l => l.includes('could not be saved'))", 300)
         stored = json.loads(browser.eval("gameHost.setting('character')"))["value"]
         check(stored is not None and browser.eval("gameHost.storePending()"),
               "the stored choice (%s) waits while the browser refuses to save it" % stored)

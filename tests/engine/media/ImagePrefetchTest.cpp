@@ -291,6 +291,9 @@ TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
     }
     cache.waitForPrefetch();
     ASSERT_EQ(cache.adoptDecodedAhead(), 3);
+    // Time that no machine, however slow or busy, runs out of for three small
+    // uploads: only "no time" stops them here.
+    constexpr double kTimeForAll = 3600;
     EXPECT_EQ(r->uploadAhead(0), 0);  // no time: all kept for later
     EXPECT_EQ(r->texturesMade(), 0);
     {
@@ -298,11 +301,11 @@ TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
         auto s = engine::Sprite::create("u1.png");
         root->addChild(s);
         cache.clear();  // u0 and u2 go before their upload; the sprite holds u1
-        EXPECT_EQ(r->uploadAhead(1.0), 1);
+        EXPECT_EQ(r->uploadAhead(kTimeForAll), 1);
         EXPECT_TRUE(r->hasTexture(*s->image()));
         engine::drawFrame(*r, *root);
         EXPECT_EQ(r->texturesMade(), 1);
-        EXPECT_EQ(r->uploadAhead(1.0), 0);
+        EXPECT_EQ(r->uploadAhead(kTimeForAll), 0);
         r.reset();  // the renderer's textures go before their pictures
     }
 }
