@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The probe forks, so it runs while this process has one thread.
-    if (shell::opensWindow(options)) options.drawing = shell::resolveDrawing(options.drawing);
+    if (shell::opensWindow(options)) options.drawing = shell::resolveDrawing(options.drawing, options.probeWaitMs);
     return desktop::run(std::move(options));
 }

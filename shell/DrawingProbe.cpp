@@ -97,9 +97,9 @@ std::string probeGlRenderer(int timeoutMs) {
     return ended ? text : std::string();
 }
 
-Drawing resolveDrawing(Drawing d) {
+Drawing resolveDrawing(Drawing d, int probeWaitMs) {
     if (d != Drawing::Auto) return d;
-    std::string r = probeGlRenderer();
+    std::string r = probeGlRenderer(probeWaitMs);
     if (!isSoftwareGl(r)) return Drawing::Gl;
     engine::log("window: drawing in software: the display's GL is itself software (%s)", r.c_str());
     return Drawing::Software;

@@ -17,7 +17,8 @@ bool isSoftwareGl(const std::string& glRenderer);
 // fails or takes over `timeoutMs`. Call before any thread starts.
 std::string probeGlRenderer(int timeoutMs = 5000);
 
-// Auto becomes Gl or Software (one log line when it picks software); others stay.
-Drawing resolveDrawing(Drawing d);
+// Auto becomes Gl or Software (one log line when it picks software), asking
+// the display for at most `probeWaitMs`; others stay.
+Drawing resolveDrawing(Drawing d, int probeWaitMs = 5000);
 
 }  // namespace shell

@@ -31,6 +31,8 @@ struct Options {
     std::string recordSceneImages;
     // How the window draws; main resolves Auto before the window opens.
     Drawing drawing = Drawing::Auto;
+    // How long Auto waits for the display's GL answer before it draws with GL.
+    int probeWaitMs = 5000;
 };
 
 struct OptionsResult {

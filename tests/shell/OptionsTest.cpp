@@ -87,6 +87,8 @@ TEST(Options, DrawingModes) {
         ASSERT_TRUE(r.ok()) << name;
         EXPECT_EQ(r.options.drawing, mode);
     }
+    EXPECT_EQ(parseOptions({}).options.probeWaitMs, 5000);
+    EXPECT_EQ(parseOptions({"--probe-wait", "300"}).options.probeWaitMs, 300000);
 }
 
 TEST(Options, BadArgumentsNameTheProblem) {
@@ -116,6 +118,8 @@ TEST(Options, BadArgumentsNameTheProblem) {
         {{"--record-scene-images"}, "--record-scene-images needs a file"},
         {{"--drawing", "GL"}, "--drawing must be auto, gl or software, not 'GL'"},
         {{"--drawing"}, "--drawing needs one of auto, gl, software"},
+        {{"--probe-wait", "0"}, "--probe-wait needs a whole number of seconds from 1 to 3600, not '0'"},
+        {{"--probe-wait", "2s"}, "--probe-wait needs a whole number of seconds from 1 to 3600, not '2s'"},
     };
     for (const auto& c : cases) {
         auto r = parseOptions(c.args);
