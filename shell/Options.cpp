@@ -143,7 +143,8 @@ const Flag kFlags[] = {
      "how long auto drawing waits for the display's answer about\nits GL (default 5; then it draws with GL)",
      [](Options& o, const std::string& v) {
          std::optional<long> n = parseLong(v);
-         if (!n || *n < 1 || *n > 3600) return "--probe-wait needs a whole number of seconds from 1 to 3600, not '" + v + "'";
+         if (!n || *n < 1 || *n > 3600)
+             return "--probe-wait needs a whole number of seconds from 1 to 3600, not '" + v + "'";
          o.probeWaitMs = int(*n) * 1000;
          return std::string();
      }},
