@@ -208,6 +208,7 @@ struct Settings::Db {
         // A new file is made only at the path itself, never through a link.
         if (mode == Mode::Create) flags |= SQLITE_OPEN_NOFOLLOW;
         forgetStoreOpened();
+        storeRaceMoment(path.c_str());
         int rc = sqlite3_open_v2(name.c_str(), &db, flags, storeVfsName());
         const StoreOpened opened = lastStoreOpened();
         if (rc != SQLITE_OK) {

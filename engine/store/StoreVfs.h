@@ -34,8 +34,9 @@ struct StoreOpened {
 void forgetStoreOpened();
 StoreOpened lastStoreOpened();
 
-// For tests: called with a file's name just before the store opens it, and
-// with "move aside" just before a damaged store is renamed.
+// For tests: called with a file's name just before the store asks SQLite to
+// open it and again just before the file itself is opened, and with "move
+// aside" just before a damaged store is renamed.
 using StoreRaceHook = void (*)(const char* what);
 void setStoreRaceHookForTest(StoreRaceHook hook);
 void storeRaceMoment(const char* what);
