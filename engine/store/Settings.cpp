@@ -217,6 +217,8 @@ struct Settings::Db {
             return f;
         }
         fileId = opened.id;
+        // Without the checking layer (or on a descriptor SQLite reused) the file is known by its path.
+        if (struct stat st; !fileId && ::stat(path.c_str(), &st) == 0) fileId = StoreFileId{st.st_dev, st.st_ino};
         sqlite3_extended_result_codes(db, 1);
         dataOnly();
         if ((rc = sqlite3_busy_timeout(db, waitMs)) != SQLITE_OK) return failure(db, rc, "busy timeout");
