@@ -622,6 +622,7 @@ void Settings::close() {
     values_.clear();
     absent_.clear();
     complete_ = true;
+    readFailed_ = false;
     pending_.clear();
     access_ = Access::Writable;
     refusal_.clear();
@@ -893,8 +894,10 @@ const Settings::Value* Settings::find(const std::string& key) {
     std::optional<Value> v;
     if (!db) return nullptr;
     if (Failure f = db->get(key, v)) {
-        engine::log("settings: cannot read \"%s\" from \"%s\" (%s); it reads as absent for now",
-                    printable(key).c_str(), path_.c_str(), f.message.c_str());
+        if (!readFailed_)
+            engine::log("settings: cannot read \"%s\" from \"%s\" (%s); it reads as absent for now",
+                        printable(key).c_str(), path_.c_str(), f.message.c_str());
+        readFailed_ = true;
         return nullptr;
     }
     if (!v) {

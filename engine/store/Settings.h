@@ -182,6 +182,7 @@ private:
     std::map<std::string, Value> values_;
     bool complete_ = true;          // values_ holds every key the file has
     std::set<std::string> absent_;  // keys not loaded and found absent in the file
+    bool readFailed_ = false;       // reading a key not loaded failed (logged once a run)
     std::vector<Pending> pending_;  // set but not yet on disk
     Access access_ = Access::Writable;
     std::string refusal_;  // why the store cannot be used at all, or empty

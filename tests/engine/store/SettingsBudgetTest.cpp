@@ -60,10 +60,10 @@ TEST_F(SettingsTest, AStoreOfJunkIsLoadedWithinABudget) {
     };
     const Case cases[] = {
         {"400 values of exactly 1 MiB",
-         "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 400) "
+         "PRAGMA journal_mode = DELETE; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 400) "
          "INSERT INTO settings SELECT printf('b%04d', n), replace(hex(zeroblob(524288)), '0', 'x') FROM c"},
         {"2,000,000 small keys",
-         "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000000) "
+         "PRAGMA journal_mode = DELETE; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000000) "
          "INSERT INTO settings SELECT printf('b%07d', n), n FROM c"},
     };
     ASSERT_TRUE(s().setInt("coin", 1));
