@@ -17,7 +17,8 @@
 #define STORE_TEST_ASAN 1
 #endif
 #ifdef STORE_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts in place of the C library's.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using engine::Settings;
