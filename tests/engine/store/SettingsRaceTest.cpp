@@ -57,10 +57,10 @@ private:
     std::thread thread_;
 };
 
-// The swapping process, played at chosen moments of the store's opening: the
-// store path and its partner exchange names at the `at`-th and `back`-th moment.
+// The swapping process, played at chosen moments of the store's opening: it
+// renames at the `at`-th and `back`-th moment.
 struct Swapper {
-    std::string store, partner;
+    std::function<void()> rename;
     int at = 0, back = 0;
     int moments = 0;
 };
@@ -69,8 +69,11 @@ Swapper* g_swapper = nullptr;
 void swapAtMoment(const char*) {
     Swapper& s = *g_swapper;
     ++s.moments;
-    if (s.moments == s.at || s.moments == s.back)
-        renameat2(AT_FDCWD, s.store.c_str(), AT_FDCWD, s.partner.c_str(), RENAME_EXCHANGE);
+    if (s.moments == s.at || s.moments == s.back) s.rename();
+}
+
+void exchange(const std::string& a, const std::string& b) {
+    renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
 ino_t inodeOf(const std::string& p) {
@@ -84,6 +87,8 @@ TEST_F(SettingsTest, AStoreSwappedWhileOpeningIsNeverMistaken) {
     struct Case {
         const char* name;
         std::function<void(const std::string& link, const std::string& outside)> make;
+        // What the other process does at a moment: exchange the store with the link.
+        std::function<void(const std::string& store, const std::string& link)> rename = exchange;
     };
     const Case cases[] = {
         {"link to a FIFO",
@@ -98,6 +103,13 @@ TEST_F(SettingsTest, AStoreSwappedWhileOpeningIsNeverMistaken) {
          }},
         {"link to /dev/zero",
          [](const std::string& link, const std::string&) { ASSERT_EQ(symlink("/dev/zero", link.c_str()), 0); }},
+        {"FIFO put in place of its log",
+         [](const std::string& link, const std::string&) { ASSERT_EQ(mkfifo(link.c_str(), 0600), 0); },
+         [](const std::string& store, const std::string& link) {
+             // Once: it goes where the log is, or takes the log's place.
+             if (fs::is_fifo(fs::symlink_status(link))) exchange(store + "-wal", link);
+             if (fs::is_fifo(fs::symlink_status(link))) fs::rename(link, store + "-wal");
+         }},
     };
     const std::string link = dir + "/swap.db";
     const std::string outside = dir + "-outside";
@@ -121,7 +133,7 @@ TEST_F(SettingsTest, AStoreSwappedWhileOpeningIsNeverMistaken) {
                 const auto outsideBefore = std::distance(fs::directory_iterator(outside), {});
                 const std::string notes = readFile(outside + "/notes.txt");
 
-                Swapper swapper{path, link, at, back};
+                Swapper swapper{[&] { c.rename(path, link); }, at, back};
                 g_swapper = &swapper;
                 engine::setStoreRaceHookForTest(&swapAtMoment);
                 int coins = -1;
@@ -142,6 +154,7 @@ TEST_F(SettingsTest, AStoreSwappedWhileOpeningIsNeverMistaken) {
                     at_name = e.path();
                 }
                 ASSERT_FALSE(at_name.empty()) << "the healthy store is gone";
+                if (fs::is_fifo(fs::symlink_status(path + "-wal"))) fs::remove(path + "-wal");
                 s().open(at_name);
                 EXPECT_EQ(s().getInt("coin"), 340);
                 s().close();
