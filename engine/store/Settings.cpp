@@ -38,7 +38,7 @@ constexpr int kMaxValueBytes = 1 << 20;
 // a few hundred bytes; a store holding more is read on from the disk, a key
 // at a time, as the keys are asked for.
 constexpr int kMaxLoadedRows = 250000;
-constexpr size_t kMaxLoadedBytes = size_t(24) << 20;
+constexpr size_t kMaxLoadedBytes = size_t(16) << 20;
 constexpr size_t kEntryBytes = 128;
 
 // A store that changes under the path while it is read is read again this often.
@@ -748,9 +748,9 @@ bool Settings::readStore() {
     }
     complete_ = !partial;
     if (partial)
-        engine::log("settings: store \"%s\" holds more than %d rows or %zu bytes; loading stopped there, and the "
+        engine::log("settings: store \"%s\" holds more than %d rows or %zu MiB; loading stopped there, and the "
                     "keys not loaded are read from the file when asked for",
-                    path_.c_str(), kMaxLoadedRows, kMaxLoadedBytes);
+                    path_.c_str(), kMaxLoadedRows, kMaxLoadedBytes >> 20);
     if (!foreign.empty()) {
         std::string names;
         for (size_t i = 0; i < foreign.size() && i < kKeysNamed; ++i) names += (i ? ", " : "") + foreign[i];

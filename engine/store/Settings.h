@@ -4,7 +4,7 @@
 //
 // Reads come from an in-memory copy loaded when the store is opened, and
 // always give the newest value set in this run. Loading stops at a budget
-// (250,000 rows, 24 MiB kept; one log line): a key it did not reach is read
+// (250,000 rows, 16 MiB kept; one log line): a key it did not reach is read
 // from the file the first time it is asked for and kept from then on. A key holding text reads
 // through getInt as the number it spells when the whole text is a decimal
 // 32-bit integer ("12", "-7"), otherwise as 0; an int read through getString
