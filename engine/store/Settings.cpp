@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -633,32 +635,51 @@ void Settings::close() {
     failedAttempts_ = 0;
 }
 
-// Renames the file (and SQLite's side files) to the first free "<file>.corrupt-<n>".
-static bool moveAside(const std::string& path, std::string& to) {
+// True when `path` (through links) is the file `id`.
+static bool isFile(const std::string& path, const std::optional<StoreFileId>& id) {
+    struct stat st;
+    return id && ::stat(path.c_str(), &st) == 0 && StoreFileId{st.st_dev, st.st_ino} == *id;
+}
+
+// Gives `from` back its name `to`, unless another file has taken that name meanwhile.
+static void putBack(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 || errno != EEXIST) return;
+    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+#else
+    std::error_code ec;
+    fs::rename(from, to, ec);
+#endif
+}
+
+// Renames the file (and SQLite's side files) to the first free
+// "<file>.corrupt-<n>", provided that what it renamed is the file `judged`:
+// one put under the name meanwhile goes back (Changed).
+enum class Moved { Yes, Failed, Changed };
+static Moved moveAside(const std::string& path, const std::optional<StoreFileId>& judged, std::string& to) {
     for (int n = 1; n < 10000; ++n) {
         std::string cand = path + ".corrupt-" + std::to_string(n);
         bool taken = exists(cand);
         for (const char* s : kSideFiles) taken = taken || exists(cand + s);
         if (taken) continue;
+        storeRaceMoment("move aside");
         std::error_code ec;
         fs::rename(path, cand, ec);
         if (ec) {
             to = ec.message();
-            return false;
+            return Moved::Failed;
+        }
+        if (!isFile(cand, judged)) {
+            putBack(cand, path);
+            return Moved::Changed;
         }
         for (const char* s : kSideFiles)
             if (exists(path + s)) fs::rename(path + s, cand + s, ec);
         to = cand;
-        return true;
+        return Moved::Yes;
     }
     to = "no free name";
-    return false;
-}
-
-// True when `path` (through links) is the file `id`.
-static bool isFile(const std::string& path, const std::optional<StoreFileId>& id) {
-    struct stat st;
-    return id && ::stat(path.c_str(), &st) == 0 && StoreFileId{st.st_dev, st.st_ino} == *id;
+    return Moved::Failed;
 }
 
 void Settings::load() {
@@ -728,13 +749,13 @@ bool Settings::readStore() {
     if (r && isDamage(r.rc)) {
         values_.clear();
         // Only the very file judged damaged is moved: another one now under its name is read again.
-        storeRaceMoment("move aside");
-        if (!isFile(path_, judged)) {
+        std::string to;
+        const Moved moved = isFile(path_, judged) ? moveAside(path_, judged, to) : Moved::Changed;
+        if (moved == Moved::Changed) {
             db_.reset();
             return false;
         }
-        std::string to;
-        if (!moveAside(path_, to)) {
+        if (moved == Moved::Failed) {
             refuse("\"" + path_ + "\" is damaged (" + r.message + ") and could not be moved aside (" + to + ")");
             return true;
         }
