@@ -207,8 +207,6 @@ struct Settings::Db {
             flags |= SQLITE_OPEN_URI;
             name = fileUri(path) + "?immutable=1";
         }
-        // A new file is made only at the path itself, never through a link.
-        if (mode == Mode::Create) flags |= SQLITE_OPEN_NOFOLLOW;
         forgetStoreOpened();
         storeRaceMoment(path.c_str());
         int rc = sqlite3_open_v2(name.c_str(), &db, flags, storeVfsName());
@@ -367,8 +365,8 @@ struct Settings::Db {
     // Reads the rows from number `row` on until the end or one over the
     // length limit (`tooBig`, `row` then its number), or to the budget
     // (`partial`), adding what it keeps to `bytes`.
-    Failure scan(int& row, size_t& bytes, std::map<std::string, Value>& values, std::vector<std::string>& odd, int& skipped,
-                 bool& tooBig) {
+    Failure scan(int& row, size_t& bytes, std::map<std::string, Value>& values, std::vector<std::string>& odd,
+                 int& skipped, bool& tooBig) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings LIMIT -1 OFFSET ?1", -1, &st, nullptr);
         if (rc != SQLITE_OK) return failure(db, rc, "read");
@@ -388,7 +386,8 @@ struct Settings::Db {
                 rc = SQLITE_TOOBIG;
                 break;
             }
-            const size_t size = key.size() + kEntryBytes + (std::holds_alternative<std::string>(v) ? std::get<std::string>(v).size() : 0);
+            const auto* text = std::get_if<std::string>(&v);
+            const size_t size = key.size() + kEntryBytes + (text ? text->size() : 0);
             if (bytes + size > kMaxLoadedBytes) {
                 partial = true;
                 break;
@@ -698,6 +697,7 @@ bool Settings::readStore() {
     values_.clear();
     absent_.clear();
     complete_ = true;
+    readFailed_ = false;
     pending_.clear();
     access_ = Access::Writable;
     refusal_.clear();
@@ -819,14 +819,24 @@ bool Settings::connect() {
         noteFailure("cannot open the store (\"" + path_ + "\" " + problem + ")");
         return false;
     }
-    const bool fresh = !exists(path_);
+    // An empty file is a store never written (one made here before a failed first write, say).
+    std::error_code sizeError;
+    const bool fresh = !exists(path_) || fs::file_size(path_, sizeError) == 0;
+    bool made = false;
     if (fresh) {
         fs::path parent = fs::path(path_).parent_path();
         std::error_code ec;
         if (!parent.empty()) fs::create_directories(parent, ec);
+        // Made at the path itself, never through a link put there meanwhile
+        // (SQLite would follow it): whatever is there now is only opened, and
+        // judged as it opens.
+        storeRaceMoment("create");
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+        made = fd >= 0 || errno == EEXIST;
     }
     auto db = std::make_unique<Db>();
-    Failure f = db->open(path_, fresh ? Db::Mode::Create : Db::Mode::Write, kFrameWaitMs);
+    Failure f = db->open(path_, fresh && !made ? Db::Mode::Create : Db::Mode::Write, kFrameWaitMs);
     if (f) {
         if (isReadOnly(f.rc)) access_ = Access::ReadOnly;
         if (!isLock(f.rc)) framesToRetry_ = kRetryFrames;

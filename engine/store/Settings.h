@@ -56,8 +56,8 @@
 // left in the file, one log line names them) and SQL cannot write its schema
 // as a table. What is opened is checked, not only its name beforehand: the
 // database and its side files must be regular files once opened (see
-// StoreVfs.h), side files are made only beside it, a new store is never made
-// through a link, and a store judged damaged is moved aside only while its
+// StoreVfs.h), side files are made only beside it, a new store is made at
+// its path, not through a link put there meanwhile, and a store judged damaged is moved aside only while its
 // path still names that very file (otherwise it is read again).
 #include <functional>
 #include <initializer_list>

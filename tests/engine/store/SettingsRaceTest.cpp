@@ -174,3 +174,42 @@ TEST_F(SettingsTest, AStoreSwappedWhileOpeningIsNeverMistaken) {
     EXPECT_GT(other, 0);
     std::cout << "  " << readHealthy << " runs read the store, " << other << " met the other file\n";
 }
+
+// A store made by the first write is made at its path: a link to nothing put
+// there at any moment of its making creates nothing where it points.
+TEST_F(SettingsTest, AStoreIsNeverMadeThroughALinkPutInItsPlace) {
+    const std::string outside = dir + "-outside";
+    const std::string target = outside + "/made.db";
+    HangGuard guard(std::chrono::seconds(300));
+    for (int at = 1; at <= 8; ++at) {
+        SCOPED_TRACE("a link put in place at moment " + std::to_string(at));
+        s().close();
+        fs::remove_all(dir);
+        fs::remove_all(outside);
+        fs::create_directories(dir);
+        fs::create_directories(outside);
+        ASSERT_TRUE(s().open(path));
+        Swapper swapper{[&] {
+                            if (!fs::exists(fs::symlink_status(path))) symlink(target.c_str(), path.c_str());
+                        },
+                        at, 0};
+        g_swapper = &swapper;
+        engine::setStoreRaceHookForTest(&swapAtMoment);
+        {
+            engine::LogCapture quiet;
+            s().setInt("coin", 340);
+            s().flushPending();
+            EXPECT_EQ(s().getInt("coin"), 340);
+            s().close();
+        }
+        engine::setStoreRaceHookForTest(nullptr);
+        g_swapper = nullptr;
+        EXPECT_TRUE(fs::is_empty(outside));
+        if (!fs::is_symlink(path)) {  // the link came after the store was made: the store holds the coins
+            s().open(path);
+            EXPECT_EQ(s().getInt("coin"), 340);
+            s().close();
+        }
+    }
+    fs::remove_all(outside);
+}
