@@ -1,17 +1,17 @@
 // Purchases under SIGKILL. A child process buys items in a loop, each one a
-// single batched write of the new balance and the item's key, and reports
-// every purchase whose write returned; the parent kills it at a random point,
-// then checks the store: it opens cleanly, passes SQLite's integrity check,
-// holds every reported purchase and at most the one in flight, and the coins
-// plus the prices paid still make what the parent put in the purse (nothing
-// torn).
+// single batched write of the new balance, the item's price and the count of
+// purchases, and reports every purchase whose write returned; the parent kills
+// it at a random point, then checks the store: it opens cleanly, passes
+// SQLite's integrity check, holds every reported purchase and at most the one
+// in flight, and the round's coins plus the prices paid in it still make the
+// round's purse (nothing torn).
 //
 // The child cannot run out of coins, however fast it runs against the parent:
 // it buys at most kRoundPurchases in a round and then blocks until it is
-// killed, and before each round the parent tops the purse up to what that many
-// purchases at the highest price cost. The parent's top-up is one write of the
-// balance it has just checked, and it adds the same amount to what it has put
-// in, so the sum that proves nothing is torn stays exact.
+// killed, and each round starts, in one write of the parent's, with a purse of
+// what that many purchases at the highest price cost and the round's item
+// slots empty. Items are kept in those slots, so the store stays the same size
+// however many kills are asked for.
 //
 // CRASH_KILLS sets the number of kills (default 300), CRASH_SEED the seed
 // (default: a fresh one, printed).
@@ -27,6 +27,8 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "StoreFixture.h"
 #include "support/Emulation.h"
@@ -51,6 +53,14 @@ unsigned long envNumber(const char* name, unsigned long fallback) {
 
 std::string itemKey(int n) { return "item" + std::to_string(n); }
 
+// The parent's start of a round: a full purse, the purchases so far as the
+// round's first, and empty item slots.
+bool startRound(Settings& st, int bought) {
+    std::vector<std::pair<std::string, Settings::Value>> values{{"coin", kRoundPurse}, {"roundStart", bought}};
+    for (int k = 0; k < kRoundPurchases; ++k) values.emplace_back(itemKey(k), 0);
+    return st.setValues(values);
+}
+
 // Runs in the child: buys up to kRoundPurchases items from where the store
 // stands, then waits for its kill on `hold`, which the parent never writes
 // (end of file there means the parent is gone).
@@ -59,11 +69,12 @@ std::string itemKey(int n) { return "item" + std::to_string(n); }
     Settings& st = Settings::instance();
     st.open(path);
     int bought = st.getInt("bought");
+    const int roundStart = st.getInt("roundStart");
     int coins = st.getInt("coin");
     for (int n = 1; n <= kRoundPurchases; ++n) {
         const int price = 1 + int(rng() % kMaxPrice);
         if (coins < price) _exit(3);
-        const bool ok = st.setInts({{"coin", coins - price}, {itemKey(bought), price}, {"bought", bought + 1}});
+        const bool ok = st.setInts({{"coin", coins - price}, {itemKey(bought - roundStart), price}, {"bought", bought + 1}});
         if (!ok) _exit(2);
         coins -= price;
         ++bought;
@@ -101,8 +112,7 @@ TEST_F(SettingsTest, PurchasesSurviveSigkillWhole) {
     SCOPED_TRACE("CRASH_SEED=" + std::to_string(seed));
     std::mt19937 rng{unsigned(seed)};
 
-    long long putIn = kRoundPurse;  // every coin the parent gave the child
-    ASSERT_TRUE(s().setInt("coin", kRoundPurse));
+    ASSERT_TRUE(startRound(s(), 0));
     s().close();
 
     int reported = 0;  // purchases known to be stored
@@ -150,18 +160,20 @@ TEST_F(SettingsTest, PurchasesSurviveSigkillWhole) {
         const int bought = s().getInt("bought");
         ASSERT_GE(bought, reported) << "a reported purchase is gone";
         ASSERT_LE(bought, reported + 1) << "more than the purchase in flight landed";
-        const int coins = s().getInt("coin", -1);
-        long long total = coins;
-        for (int n = 0; n < bought; ++n) {
-            const int price = s().getInt(itemKey(n));
-            ASSERT_GE(price, 1) << itemKey(n) << " is missing";
+        ASSERT_EQ(s().getInt("roundStart", -1), start) << "the round's start is gone";
+        const int inRound = bought - start;
+        long long total = s().getInt("coin", -1);
+        for (int k = 0; k < inRound; ++k) {
+            const int price = s().getInt(itemKey(k));
+            ASSERT_GE(price, 1) << itemKey(k) << " is missing";
             total += price;
         }
-        ASSERT_FALSE(s().has(itemKey(bought))) << "an item without its payment";
-        ASSERT_EQ(total, putIn) << "coins and items torn apart after " << bought << " purchases";
+        if (inRound < kRoundPurchases) {
+            ASSERT_EQ(s().getInt(itemKey(inRound)), 0) << "an item without its payment";
+        }
+        ASSERT_EQ(total, kRoundPurse) << "coins and items torn apart after " << bought << " purchases";
 
-        ASSERT_TRUE(s().setInt("coin", kRoundPurse));
-        putIn += kRoundPurse - coins;
+        ASSERT_TRUE(startRound(s(), bought));
         s().close();
         reported = bought;
     }
