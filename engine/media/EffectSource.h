@@ -42,4 +42,12 @@ private:
     int fd_;
 };
 
+// A source of type S over `fd`, once its open(error) has succeeded.
+template <class S>
+std::unique_ptr<EffectDecoder::Source> openSource(int fd, std::string& error) {
+    auto s = std::make_unique<S>(fd);
+    if (!s->open(error)) return nullptr;
+    return s;
+}
+
 }  // namespace engine

@@ -82,13 +82,6 @@ private:
     engine_vorbis* d_ = nullptr;
 };
 
-template <class S>
-std::unique_ptr<EffectDecoder::Source> openSource(int fd, std::string& error) {
-    auto s = std::make_unique<S>(fd);
-    if (!s->open(error)) return nullptr;
-    return s;
-}
-
 }  // namespace
 
 bool effectSourceDecodes(const SoundInfo& info) {

@@ -38,7 +38,8 @@ public:
         const long* rates = nullptr;
         size_t count = 0;
         mpg123_rates(&rates, &count);
-        for (size_t i = 0; i < count; ++i) mpg123_format(h_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        for (size_t i = 0; i < count; ++i)
+            mpg123_format(h_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
         if (mpg123_open_fd(h_, fd_.get()) != MPG123_OK) {
             error = std::string("mpg123: ") + mpg123_strerror(h_);
             return false;
@@ -149,13 +150,6 @@ private:
     Fd fd_;
     OggOpusFile* of_ = nullptr;
 };
-
-template <class S>
-std::unique_ptr<EffectDecoder::Source> openSource(int fd, std::string& error) {
-    auto s = std::make_unique<S>(fd);
-    if (!s->open(error)) return nullptr;
-    return s;
-}
 
 }  // namespace
 
