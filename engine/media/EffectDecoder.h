@@ -3,7 +3,9 @@
 // sample format a bounded piece at a time: each step decodes about as much
 // as it is asked for, and decoding stops once the samples pass the limit,
 // whatever the file's headers declare. The game's short effects decode in
-// their first step; a long one goes on over later frames.
+// their first step; a long one goes on over later frames. The decoders under
+// it are the system's libraries or SDL_mixer's single-file ones, as the
+// build has them (EffectSource.h).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

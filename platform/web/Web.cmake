@@ -62,3 +62,12 @@ foreach(t autoplay touch store)
            COMMAND ${GAME_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/test_page.py ${t}
                    ${GAME_WEB_SITE} ${GAME_WEB_DESKTOP} ${GAME_WEB_ASSET_PACK})
 endforeach()
+
+# Effects in the page bounded by what they decode to: the sounds the desktop
+# tree's sound_fixtures writes, each in place of Home's click.
+get_filename_component(web_desktop_bin "${GAME_WEB_DESKTOP}" DIRECTORY)
+set(GAME_WEB_SOUND_FIXTURES "${web_desktop_bin}/sound_fixtures" CACHE FILEPATH
+    "The desktop tree's program that writes the sounds of web_sounds")
+add_test(NAME web_sounds
+         COMMAND ${GAME_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/test_sounds.py ${GAME_WEB_SITE}
+                 ${GAME_WEB_SOUND_FIXTURES})
