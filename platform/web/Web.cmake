@@ -27,7 +27,8 @@ target_link_options(game PRIVATE
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -sFORCE_FILESYSTEM=1
   # Debian's emscripten fails calling its HTML minifier; the page is small anyway.
   -sMINIFY_HTML=0
@@ -57,7 +58,7 @@ if(NOT GAME_WEB_PYTHON)
   find_program(GAME_WEB_PYTHON python3 REQUIRED)
 endif()
 enable_testing()
-foreach(t autoplay touch store)
+foreach(t autoplay touch host store)
   add_test(NAME web_${t}
            COMMAND ${GAME_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/test_page.py ${t}
                    ${GAME_WEB_SITE} ${GAME_WEB_DESKTOP} ${GAME_WEB_ASSET_PACK})

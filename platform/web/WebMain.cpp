@@ -81,11 +81,6 @@ std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame) {
 
 extern "C" {
 
-// The page's API (host.js): a message from the host, as the native receiver takes it.
-EMSCRIPTEN_KEEPALIVE void game_to_game(const char* json) {
-    if (page().app && !page().ended) page().app->host(json ? json : "");
-}
-
 // The scene stack as the desktop's `dump` gives it, and a stored setting as
 // `setting KEY` does; for tests and tools. The text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* game_dump() {

@@ -1,9 +1,11 @@
 // The page side of the game. Starts it with the page's URL parameters as its
 // options (?autoplay&seed=1 is --autoplay --seed 1), keeps its settings store
 // on IndexedDB, turns the page being hidden and shown into the app leaving and
-// returning (SDL's audio starts itself with the first touch or key), and
-// carries host messages both ways:
-//   gameHost.toGame(json)        a message into the game (the native receiver)
+// returning with its sound suspended, starts the sound at the first input a
+// browser allows it on, and carries host messages both ways:
+//   gameHost.toGame(json)        a message into the game (the native receiver),
+//                                refused with a log line when over 64 KiB or
+//                                when 64 wait already
 //   gameHost.setReceiver({message(json), screen(name), event(category, action, label), frame(n)})
 //                                every message out of the game; analytics; the
 //                                end of each frame of game time (n frames so far)
@@ -14,6 +16,7 @@
 'use strict';
 (function () {
   const kMaxLines = 10000;
+  const kMaxKeyBytes = 256;  // a stored setting's name, for gameHost.setting
   const args = [];
   for (const [key, value] of new URLSearchParams(location.search)) {
     args.push('--' + key);
@@ -26,15 +29,61 @@
     toConsole(text);
   }
   let receiver = {};
+  const kMaxMessageBytes = 64 * 1024;  // as the game's inbox takes
+  // Outside text goes to the game through its heap, never its stack.
+  function withHeapText(text, bytes, use) {
+    const p = Module._malloc(bytes + 1);
+    if (!p) throw new Error('game: no memory for a text of ' + bytes + ' bytes');
+    try {
+      stringToUTF8(text, p, bytes + 1);
+      return use(p);
+    } finally {
+      Module._free(p);
+    }
+  }
+
+  // Browsers start sound only on some input (a touch's end, a pointer's
+  // release, a click, a key), never on a touch's start, and the game cancels
+  // touches so no mouse events follow. Every such input tries until the sound
+  // runs; a hidden page stays silent.
+  function audioContexts() {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    return ctx ? [ctx] : [];
+  }
+  function startSound() {
+    if (document.hidden) return;
+    for (const ctx of audioContexts()) if (ctx.state === 'suspended') ctx.resume().catch(() => {});
+  }
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown'])
+    window.addEventListener(type, startSound, { capture: true, passive: true });
+  function silence() {
+    for (const ctx of audioContexts()) if (ctx.state === 'running') ctx.suspend().catch(() => {});
+  }
 
   const host = {
     exitStatus: null,
     lines,
     frames: 0,
-    toGame(json) { Module.ccall('game_to_game', null, ['string'], [String(json)]); },
+    toGame(json) {
+      const text = String(json);
+      // Measured and copied only when the game's inbox would take it; a UTF-8
+      // text has at least as many bytes as its UTF-16 form has units.
+      if (text.length > kMaxMessageBytes) { Module._game_host_dropped(); return; }
+      const bytes = lengthBytesUTF8(text);
+      if (!Module._game_host_room(bytes)) return;
+      withHeapText(text, bytes, (p) => Module._game_host_post(p, bytes));
+    },
     setReceiver(r) { receiver = r || {}; },
-    dump() { return Module.ccall('game_dump', 'string', [], []); },
-    setting(key) { return Module.ccall('game_setting', 'string', ['string'], [String(key)]); },
+    dump() { return UTF8ToString(Module._game_dump()); },
+    setting(key) {
+      const text = String(key);
+      const bytes = text.length > kMaxKeyBytes ? text.length : lengthBytesUTF8(text);
+      if (bytes > kMaxKeyBytes) {
+        note('game: setting: a key of ' + bytes + '+ bytes refused (at most ' + kMaxKeyBytes + ')', console.warn);
+        return JSON.stringify({ key: null, value: null });
+      }
+      return withHeapText(text, bytes, (p) => UTF8ToString(Module._game_setting(p)));
+    },
     storePending() { return Module.ccall('game_store_pending', 'number', [], []) !== 0; },
 
     // Called by the game.
@@ -76,9 +125,14 @@
     }],
   };
 
-  // Hidden: the app leaves (touches cancelled, the store written out); shown: it returns.
+  // Hidden: the app leaves (touches cancelled, the store written out) and the
+  // sound is suspended; shown: it returns, with its sound once the page has
+  // had input.
   document.addEventListener('visibilitychange', () => {
+    if (document.hidden) silence();
+    else if (!navigator.userActivation || navigator.userActivation.hasBeenActive) startSound();
     if (!Module.calledRun) return;
-    Module.ccall(document.hidden ? 'game_page_hidden' : 'game_page_shown', null, [], []);
+    if (document.hidden) Module._game_page_hidden();
+    else Module._game_page_shown();
   });
 })();

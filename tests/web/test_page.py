@@ -7,9 +7,13 @@
       Home and activity 1 drawn as the desktop draws them headless, and the
       store (coins, bought items) kept over a reload
   test_page.py touch SITE GAME PACK      a tap, a drag and the back key given to
-      the page as mouse, touch and key events do what the same script does on
-      the desktop; sound waits for the first input, as browsers require; the
-      page hidden stops game time and drops input
+      the page as touch, mouse and key events do what the same script does on
+      the desktop; sound waits for the first input, as browsers require, and a
+      touch alone starts it; the page hidden stops game time and sound and
+      drops input, shown again its sound runs
+  test_page.py host SITE GAME PACK       a host message over 64 KiB, a setting key
+      over its limit and a flood of messages in one frame are refused with one
+      log line each, copy nothing onto the stack and the game plays on
   test_page.py store SITE GAME PACK      a write the browser's storage refuses
       stays pending, is saved once it takes writes again and survives a reload
 SITE: the built page folder; GAME: the desktop program; PACK: the asset pack."""
@@ -158,21 +162,24 @@ def test_touch(site_dir, game, pack):
             def wait_game(seconds):
                 t = game_time()
                 browser.wait_for("JSON.parse(gameHost.dump()).time >= %f" % (t + seconds), 60)
-            # The tap with the mouse (page points: y from the top).
-            for kind in ("mousePressed", "mouseReleased"):
-                browser.call("Input.dispatchMouseEvent", type=kind, x=768, y=640 - 540, button="left", clickCount=1)
-                wait_game(0.05)
+            # The tap with a finger (page points: y from the top): the first
+            # input, and a touch only, as on a phone.
+            browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 768, "y": 640 - 540}])
+            wait_game(0.05)
+            check(browser.eval(audio_state) == "suspended", "a touch's start does not start the sound")
+            browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            wait_game(0.05)
             try:
                 browser.wait_for(audio_state + " === 'running'", 10)
             except TimeoutError:
                 pass
-            check(browser.eval(audio_state) == "running", "the first tap starts the page's sound")
-            # The drag with a finger.
-            browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 100, "y": 320}])
+            check(browser.eval(audio_state) == "running", "the first tap, by touch alone, starts the page's sound")
+            # The drag with the mouse.
+            browser.call("Input.dispatchMouseEvent", type="mousePressed", x=100, y=320, button="left", clickCount=1)
             for i in range(1, 11):
                 wait_game(0.05)
-                browser.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": 100 + 20 * i, "y": 320}])
-            browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+                browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=100 + 20 * i, y=320, button="left")
+            browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=300, y=320, button="left", clickCount=1)
             wait_game(0.05)
             for kind in ("keyDown", "keyUp"):
                 browser.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
@@ -190,6 +197,8 @@ def test_touch(site_dir, game, pack):
             t = game_time()
             browser.eval("new Promise(r => setTimeout(r, 500))")
             check(game_time() == t, "game time stands still while the page is hidden")
+            check(browser.eval(audio_state) == "suspended", "the sound is suspended while the page is hidden (%s)"
+                  % browser.eval(audio_state))
             browser.call("Input.dispatchMouseEvent", type="mousePressed", x=443, y=640 - 148, button="left", clickCount=1)
             browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=443, y=640 - 148, button="left", clickCount=1)
             browser.eval("new Promise(r => setTimeout(r, 200))")
@@ -198,9 +207,63 @@ def test_touch(site_dir, game, pack):
             check(browser.eval("gameHost.exitStatus") is None and
                   any("dropped: the game is in the background" in l for l in browser.log()),
                   "a press while the page is hidden is dropped (the exit dialog's yes does not end the game)")
+            try:
+                browser.wait_for(audio_state + " === 'running'", 10)
+            except TimeoutError:
+                pass
+            check(browser.eval(audio_state) == "running", "shown again, the page's sound runs")
         finally:
             browser.close()
             site.close()
+
+
+def test_host(site_dir, game, pack):
+    """What a hostile or broken page host sends costs the game a log line, never its run."""
+    site, browser = Site(site_dir), Browser()
+    try:
+        browser.open(site.url + "?steps=4")
+        browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 2", 120)
+        heap_before = browser.eval("Module.HEAP8.length")
+
+        def plays_on(what):
+            t = json.loads(browser.eval("gameHost.dump()"))["time"]
+            try:
+                browser.wait_for("JSON.parse(gameHost.dump()).time >= %f" % (t + 1), 30)
+                ok = True
+            except TimeoutError:
+                ok = False
+            errors = [c for c in browser.console if c.startswith("exception")]
+            check(ok and not errors, "after %s the game plays on with no exception (%s)" % (what, errors[:2]))
+
+        def log_lines(part):
+            return [l for l in browser.log() if part in l]
+
+        # A message of 1.4 M characters, then one of 64 KiB and a byte.
+        verdict = '{"calling_method_name":"gameTestMethod","calling_method_params":{"pad":"%s"}}'
+        for size in (1400000, 64 * 1024 + 1):
+            browser.eval("gameHost.toGame('%s'.replace('PAD', 'x'.repeat(%d)))"
+                         % (verdict % "PAD", size - len(verdict % "")))
+            plays_on("a message of %d bytes" % size)
+        check(len(log_lines("message(s) dropped")) == 2, "each long message is refused with one log line: %s"
+              % log_lines("message(s) dropped"))
+        # A key of 1.32 M characters.
+        got = json.loads(browser.eval("gameHost.setting('k'.repeat(1320000))"))
+        check(got["value"] is None and len(log_lines("key of")) == 1,
+              "a setting key of 1.32 M characters is refused with one log line: %s" % log_lines("key of"))
+        plays_on("a long setting key")
+        # A million messages in one frame: 64 wait, the rest are dropped.
+        browser.eval("for (let i = 0; i < 1000000; ++i) gameHost.toGame("
+                     "'{\"calling_method_name\":\"flood\",\"calling_method_params\":{\"n\":' + i + '}}')")
+        plays_on("a flood of a million messages")
+        flood = log_lines("message(s) dropped")[2:]
+        check(len(flood) == 1 and flood[0].startswith("host: %d message(s)" % (1000000 - 64)),
+              "of a million messages in one frame 64 are kept, the rest dropped with one log line: %s" % flood)
+        heap_after = browser.eval("Module.HEAP8.length")
+        check(heap_after <= heap_before + (8 << 20), "the flood leaves the game's memory as it was (%d MiB, then %d MiB)"
+              % (heap_before >> 20, heap_after >> 20))
+    finally:
+        browser.close()
+        site.close()
 
 
 def box_centre(dump, image):
@@ -258,7 +321,8 @@ def test_store(site_dir, game, pack):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5 or sys.argv[1] not in ("autoplay", "touch", "store"):
+    tests = {"autoplay": test_autoplay, "touch": test_touch, "host": test_host, "store": test_store}
+    if len(sys.argv) != 5 or sys.argv[1] not in tests:
         raise SystemExit(__doc__)
-    {"autoplay": test_autoplay, "touch": test_touch, "store": test_store}[sys.argv[1]](*sys.argv[2:])
+    tests[sys.argv[1]](*sys.argv[2:])
     sys.exit(1 if failures else 0)
