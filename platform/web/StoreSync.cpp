@@ -18,19 +18,25 @@ void StoreSync::afterFrame(int diskWrites) {
         retryIn_ = 0;
     }
     if (retryIn_ > 0) --retryIn_;
-    if (dirty_ && !running_ && retryIn_ == 0) start();
+    if (dirty_ && !running_ && !inMemory_ && retryIn_ == 0) start();
 }
 
 void StoreSync::syncNow() {
     if (!dirty_) return;
     retryIn_ = 0;
-    if (!running_) start();
+    if (!running_ && !inMemory_) start();
 }
 
 void StoreSync::start() {
     running_ = true;
     dirty_ = false;
     js_store_sync();
+}
+
+void StoreSync::keepInMemory() {
+    inMemory_ = true;
+    running_ = false;
+    dirty_ = true;
 }
 
 void StoreSync::finished(bool ok) {
@@ -43,3 +49,6 @@ void StoreSync::finished(bool ok) {
 }
 
 }  // namespace web
+
+// host.js, when asked to sync a store it could not read.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_store_in_memory() { web::storeSync().keepInMemory(); }

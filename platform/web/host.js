@@ -29,6 +29,8 @@
     toConsole(text);
   }
   let receiver = {};
+  // The saved store could not be read at the start: it is never written during this visit.
+  let storeUnread = false;
   const kMaxMessageBytes = 64 * 1024;  // as the game's inbox takes
   // Outside text goes to the game through its heap, never its stack.
   function withHeapText(text, bytes, use) {
@@ -100,6 +102,10 @@
     },
     // Writes the store's folder to IndexedDB; the game hears how it went.
     syncStore() {
+      if (storeUnread) {
+        Module._game_store_in_memory();
+        return;
+      }
       FS.syncfs(false, (err) => {
         if (err) note('game: the settings store could not be saved: ' + err, console.error);
         Module.ccall('game_store_synced', null, ['number'], [err ? 0 : 1]);
@@ -119,7 +125,11 @@
       FS.mount(IDBFS, {}, '/store');
       addRunDependency('store');
       FS.syncfs(true, (err) => {
-        if (err) note('game: the saved settings could not be read: ' + err, console.error);
+        if (err) {
+          storeUnread = true;
+          note('game: the saved settings could not be read (' + err + '): this visit plays on in memory '
+               + 'and saves nothing', console.error);
+        }
         removeRunDependency('store');
       });
     }],

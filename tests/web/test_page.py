@@ -15,7 +15,8 @@
       over its limit and a flood of messages in one frame are refused with one
       log line each, copy nothing onto the stack and the game plays on
   test_page.py store SITE GAME PACK      a write the browser's storage refuses
-      stays pending, is saved once it takes writes again and survives a reload
+      stays pending, is saved once it takes writes again and survives a reload;
+      a visit whose first read of the store fails writes nothing
 SITE: the built page folder; GAME: the desktop program; PACK: the asset pack."""
 import json
 import os
@@ -315,6 +316,39 @@ def test_store(site_dir, game, pack):
         again = json.loads(browser.eval("gameHost.setting('character')"))["value"]
         check(again == stored, "once the browser takes writes again the choice is saved and survives a "
               "reload (%s, then %s)" % (stored, again))
+        # The first IndexedDB open of the next visit fails: that visit plays on
+        # an empty store in memory and writes nothing over the saved one.
+        script = browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "(() => { const open = IDBFactory.prototype.open; let failed = false;"
+            " IDBFactory.prototype.open = function (...a) {"
+            "  if (!failed) { failed = true; throw new DOMException('unavailable', 'UnknownError'); }"
+            "  return open.apply(this, a); }; })()"))["identifier"]
+        browser.open(site.url + "?steps=4")
+        browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 8", 120)
+        unread = [l for l in browser.log() if "could not be read" in l]
+        check(len(unread) == 1 and "saves nothing" in unread[0] and
+              json.loads(browser.eval("gameHost.setting('character')"))["value"] is None,
+              "a store that could not be read is said so once and the visit starts empty: %s" % unread)
+        browser.eval("window.storeWrites = 0; window.realSyncfs = FS.syncfs;"
+                     "FS.syncfs = (populate, done) => { if (!populate) ++storeWrites; return realSyncfs(populate, done); }")
+        tap("h_play.png")
+        browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
+                         " && JSON.parse(gameHost.dump()).fading === false", 60)
+        browser.eval("new Promise(r => setTimeout(r, 300))")
+        tap("s1_btn_1.png")
+        browser.wait_for("JSON.parse(gameHost.setting('character')).value !== null", 30)
+        in_memory = json.loads(browser.eval("gameHost.setting('character')"))["value"]
+        # Hidden, the page writes its store out at once, if it writes at all.
+        browser.eval("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+                     "document.dispatchEvent(new Event('visibilitychange'))")
+        browser.eval("new Promise(r => setTimeout(r, 500))")
+        check(browser.eval("storeWrites") == 0 and browser.eval("gameHost.storePending()"),
+              "the visit's own choice (%s) stays in memory: %d writes of the store" % (in_memory, browser.eval("storeWrites")))
+        browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+        browser.open(site.url)
+        browser.wait_for("Module.calledRun === true", 60)
+        kept = json.loads(browser.eval("gameHost.setting('character')"))["value"]
+        check(kept == stored, "the saved choice (%s) is still there after that visit (%s)" % (stored, kept))
     finally:
         browser.close()
         site.close()
