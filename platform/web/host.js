@@ -86,7 +86,7 @@
       }
       return withHeapText(text, bytes, (p) => UTF8ToString(Module._game_setting(p)));
     },
-    storePending() { return Module.ccall('game_store_pending', 'number', [], []) !== 0; },
+    storePending() { return Module._game_store_pending() !== 0; },
 
     // Called by the game.
     fromGame(json) { if (receiver.message) receiver.message(json); },
@@ -100,19 +100,127 @@
       host.exitStatus = status;
       window.dispatchEvent(new CustomEvent('gameended', { detail: status }));
     },
-    // Writes the store's folder to IndexedDB; the game hears how it went.
-    syncStore() {
-      if (storeUnread) {
-        Module._game_store_in_memory();
-        return;
-      }
-      FS.syncfs(false, (err) => {
-        if (err) note('game: the settings store could not be saved: ' + err, console.error);
-        Module.ccall('game_store_synced', null, ['number'], [err ? 0 : 1]);
-      });
+    // The game asks for a turn at the store: its writes wait.
+    storeTurn() { withStoreLock(() => storeTurn(true)); },
+    // The game has ended: its last write in its turn, then its status.
+    finish() {
+      if (storeUnread) { host.ended(Module._game_finish()); return; }
+      finishing = true;
+      if (saving) wake();
+      else withStoreLock(() => storeTurn(true));
     },
   };
   window.gameHost = host;
+
+  // One store across the page's tabs: each turn at it is taken under a lock
+  // they share, on the freshest stored file, and ends once what the game
+  // wrote is saved (see StoreSync.h).
+  const kStoreFolder = '/store';
+  const kStoreFile = '/store/settings.db';
+  const kStoreLock = 'game-settings-store';
+  const kMaxStoreBytes = 64 << 20;
+  const kSaveRetryMs = 1000;
+  let saving = false;  // a turn is under way
+  const turns = [];    // the turns asked for since
+  function withStoreLock(turn) {
+    if (saving) { turns.push(turn); return; }
+    saving = true;
+    const next = () => {
+      saving = false;
+      if (turns.length) withStoreLock(turns.shift());
+    };
+    if (!navigator.locks) {
+      if (!withStoreLock.warned) note('game: no Web Locks in this browser: a second tab may write over the store', console.warn);
+      withStoreLock.warned = true;
+      turn().finally(next);
+      return;
+    }
+    navigator.locks.request(kStoreLock, turn).finally(next);
+  }
+  // The stored file as the last turn of any tab left it, put in place of this tab's copy.
+  function reloadStore() {
+    return new Promise((resolve, reject) => {
+      IDBFS.getDB(kStoreFolder, (err, db) => {
+        if (err) return reject(err);
+        let req;
+        try {
+          req = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).get(kStoreFile);
+        } catch (e) {
+          return reject(e);
+        }
+        req.onerror = (e) => { e.preventDefault(); reject(req.error || new Error('read failed')); };
+        req.onsuccess = () => {
+          const entry = req.result;
+          if (!entry) return resolve();  // nothing saved yet: this copy is the freshest
+          const data = entry.contents;
+          if (!(data instanceof Uint8Array) || data.length > kMaxStoreBytes)
+            return reject(new Error('the stored file is not a file of at most ' + kMaxStoreBytes + ' bytes'));
+          try {
+            FS.writeFile(kStoreFile, data);
+            FS.utime(kStoreFile, entry.timestamp, entry.timestamp);
+          } catch (e) {
+            return reject(e);
+          }
+          resolve();
+        };
+      });
+    });
+  }
+  function saveStore() {
+    return new Promise((resolve) => FS.syncfs(false, (err) => resolve(err)));
+  }
+  const kHoldPollMs = 100;
+  let finishing = false;  // the game has ended; its last write is due
+  let finished = false;   // and made
+  function finishGame() {
+    finished = true;
+    return Module._game_finish();
+  }
+  let wake = () => {};
+  const pause = (ms) => new Promise((resolve) => { wake = resolve; setTimeout(resolve, ms); });
+  // Whether another tab waits for the store, or this one should let it go.
+  async function yieldTurn() {
+    if (finishing || document.hidden) return true;
+    if (!navigator.locks) return false;
+    const state = await navigator.locks.query();
+    return state.pending.some((l) => l.name === kStoreLock);
+  }
+  // Saves until what the game wrote is durable; each failed save is retried a second later.
+  async function saveAll(keepOpen) {
+    while (Module._game_store_turn(keepOpen ? 1 : 0)) {
+      const err = await saveStore();
+      Module._game_store_saved(err ? 0 : 1);
+      if (!err) break;
+      note('game: the settings store could not be saved: ' + err, console.error);
+      await pause(kSaveRetryMs);
+    }
+  }
+  let unreadLogged = false;
+  // A turn at the store (see StoreSync.h). RELOAD: the stored file comes first.
+  async function storeTurn(reload) {
+    if (reload) {
+      try {
+        await reloadStore();
+      } catch (err) {
+        if (!unreadLogged) note('game: the saved settings could not be read; changes wait in memory: ' + err, console.error);
+        unreadLogged = true;
+        Module._game_store_turn_ended(0);
+        if (finishing && !finished) host.ended(finishGame());
+        return;
+      }
+      unreadLogged = false;
+    }
+    for (;;) {
+      await saveAll(true);
+      if (await yieldTurn()) break;
+      await pause(kHoldPollMs);
+    }
+    const status = finishing && !finished ? finishGame() : null;
+    await saveAll(false);
+    Module._game_store_turn_ended(1);
+    if (status !== null) host.ended(status);
+    else if (finishing && !finished) turns.push(() => storeTurn(true));
+  }
 
   window.Module = {
     arguments: args,
@@ -120,26 +228,37 @@
     print: (text) => note(text, console.log),
     printErr: (text) => note(text, console.error),
     preRun: [() => {
-      // The store's folder comes back from IndexedDB before the game starts.
-      FS.mkdir('/store');
-      FS.mount(IDBFS, {}, '/store');
+      // The store's folder comes back from IndexedDB before the game starts,
+      // in the first turn at the store, which ends once the game has opened it.
+      FS.mkdir(kStoreFolder);
+      FS.mount(IDBFS, {}, kStoreFolder);
       addRunDependency('store');
-      FS.syncfs(true, (err) => {
+      withStoreLock(() => new Promise((read) => FS.syncfs(true, (err) => read(err))).then((err) => {
         if (err) {
           storeUnread = true;
           note('game: the saved settings could not be read (' + err + '): this visit plays on in memory '
                + 'and saves nothing', console.error);
         }
         removeRunDependency('store');
-      });
+        return started;
+      }).then(() => {
+        if (host.exitStatus !== null) return;
+        if (storeUnread) { Module._game_store_in_memory(); return; }
+        return storeTurn(false);
+      }));
     }],
+    postRun: [() => startedNow()],
+    onAbort: () => startedNow(),
   };
+  let startedNow;
+  const started = new Promise((resolve) => { startedNow = resolve; });
+  window.addEventListener('gameended', () => startedNow());
 
   // Hidden: the app leaves (touches cancelled, the store written out) and the
   // sound is suspended; shown: it returns, with its sound once the page has
   // had input.
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden) silence();
+    if (document.hidden) { silence(); wake(); }
     else if (!navigator.userActivation || navigator.userActivation.hasBeenActive) startSound();
     if (!Module.calledRun) return;
     if (document.hidden) Module._game_page_hidden();

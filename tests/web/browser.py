@@ -67,18 +67,34 @@ class Browser:
         else:
             raise RuntimeError("chromium did not start")
         with open(port_file) as f:
-            port = int(f.readline())
+            self.port = int(f.readline())
+        self.size = (width, height)
+        self.tabs = []
+        self._attach(next(t for t in self._targets() if t["type"] == "page"))
+
+    def _targets(self):
         import urllib.request
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as r:
-            page = next(t for t in json.load(r) if t["type"] == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=600,
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as r:
+            return json.load(r)
+
+    def _attach(self, target):
+        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=600,
                                               suppress_origin=True)
         self.next_id = 0
         self.console = []  # the page's console messages and uncaught exceptions, as text
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+        self.call("Emulation.setDeviceMetricsOverride", width=self.size[0], height=self.size[1],
                   deviceScaleFactor=1, mobile=False)
         self.call("Page.enable")
         self.call("Runtime.enable")
+
+    def tab(self):
+        """A second page of the same browser and profile, driven as this one is."""
+        target_id = self.call("Target.createTarget", url="about:blank")["targetId"]
+        other = object.__new__(Browser)
+        other.port, other.size, other.tabs, other.proc, other.profile = self.port, self.size, [], None, None
+        other._attach(next(t for t in self._targets() if t["id"] == target_id))
+        self.tabs.append(other)
+        return other
 
     def call(self, method, **params):
         self.next_id += 1
@@ -136,10 +152,14 @@ class Browser:
         return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
 
     def close(self):
+        for t in self.tabs:
+            t.close()
         try:
             self.ws.close()
         except Exception:
             pass
+        if self.proc is None:
+            return
         self.proc.terminate()
         try:
             self.proc.wait(10)

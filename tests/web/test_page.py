@@ -17,6 +17,9 @@
   test_page.py store SITE GAME PACK      a write the browser's storage refuses
       stays pending, is saved once it takes writes again and survives a reload;
       a visit whose first read of the store fails writes nothing
+  test_page.py tabs SITE GAME PACK       two tabs keep one store: a tab opened first
+      and a tab that plays the autoplay, then a choice in the first: a new tab
+      has the coins and items of the one and the choice of the other
 SITE: the built page folder; GAME: the desktop program; PACK: the asset pack."""
 import json
 import os
@@ -267,6 +270,57 @@ def test_host(site_dir, game, pack):
         site.close()
 
 
+def tap_image(browser, image):
+    x, y = box_centre(json.loads(browser.eval("gameHost.dump()")), image)
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+
+def choose_character(browser, button):
+    """From Home: the play button, then a character of the selection (stored as "character")."""
+    tap_image(browser, "h_play.png")
+    browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
+                     " && JSON.parse(gameHost.dump()).fading === false", 60)
+    browser.eval("new Promise(r => setTimeout(r, 300))")
+    tap_image(browser, button)
+
+
+def test_tabs(site_dir, game, pack):
+    """Two tabs of the page keep one store, as two processes do on the desktop."""
+    site, first = Site(site_dir), Browser()
+    try:
+        # The first tab opens on an empty store and waits at Home.
+        first.open(site.url + "?steps=4")
+        first.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 8", 120)
+        # A second tab plays the whole autoplay: coins earned, items bought.
+        second = first.tab()
+        second.open(site.url + "?autoplay&seed=%d&steps=%d" % (SEED, STEPS))
+        second.wait_for("gameHost.exitStatus !== null && !gameHost.storePending()", 900)
+        played = dict(zip(STORE_KEYS, page_settings(second)))
+        check(played["coin"]["value"] and any(played[k]["value"] for k in STORE_KEYS[4:]),
+              "the autoplay in the second tab stores coins and items: %s" %
+              [(k, v["value"]) for k, v in played.items() if v["value"] is not None][:8])
+        # The first tab, still on what it read at its start, stores a choice.
+        first.call("Page.bringToFront")
+        first.wait_for("!document.hidden", 30)
+        choose_character(first, "s1_btn_3.png")
+        first.wait_for("JSON.parse(gameHost.setting('character')).value !== null && !gameHost.storePending()", 60)
+        chosen = json.loads(first.eval("gameHost.setting('character')"))
+        # A third tab sees both.
+        third = first.tab()
+        third.open(site.url)
+        third.wait_for("Module.calledRun === true", 60)
+        now = dict(zip(STORE_KEYS, page_settings(third)))
+        want = dict(played, character=chosen)
+        check(now == want, "a new tab has the second tab's coins and items and the first tab's choice: %s" %
+              [(k, want[k]["value"], now[k]["value"]) for k in STORE_KEYS if now[k] != want[k]][:8])
+        errors = [l for t in (first, second, third) for l in t.console if l.startswith("exception")]
+        check(not errors, "no exception in any tab: %s" % errors[:3])
+    finally:
+        first.close()
+        site.close()
+
+
 def box_centre(dump, image):
     """The centre, in page points, of the first visible node showing IMAGE."""
     def walk(node):
@@ -355,7 +409,8 @@ def test_store(site_dir, game, pack):
 
 
 if __name__ == "__main__":
-    tests = {"autoplay": test_autoplay, "touch": test_touch, "host": test_host, "store": test_store}
+    tests = {"autoplay": test_autoplay, "touch": test_touch, "host": test_host, "store": test_store,
+             "tabs": test_tabs}
     if len(sys.argv) != 5 or sys.argv[1] not in tests:
         raise SystemExit(__doc__)
     tests[sys.argv[1]](*sys.argv[2:])
