@@ -46,6 +46,11 @@ foreach(f host.js standin.js)
                      DEPENDS "${web_dir}/${f}" VERBATIM)
   list(APPEND web_scripts "${GAME_WEB_SITE}/${f}")
 endforeach()
+# The page's icon, drawn from the pack.
+add_custom_command(OUTPUT "${GAME_WEB_SITE}/icon.png"
+                   COMMAND ${CMAKE_COMMAND} -E copy "${GAME_WEB_ASSET_PACK}/icone.png" "${GAME_WEB_SITE}/icon.png"
+                   DEPENDS "${GAME_WEB_ASSET_PACK}/.stamp" VERBATIM)
+list(APPEND web_scripts "${GAME_WEB_SITE}/icon.png")
 add_custom_target(web_scripts ALL DEPENDS ${web_scripts})
 
 # The page in headless chromium against the desktop program of the desktop
@@ -58,7 +63,7 @@ if(NOT GAME_WEB_PYTHON)
   find_program(GAME_WEB_PYTHON python3 REQUIRED)
 endif()
 enable_testing()
-foreach(t autoplay touch host store tabs)
+foreach(t autoplay touch host store tabs ends)
   add_test(NAME web_${t}
            COMMAND ${GAME_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/test_page.py ${t}
                    ${GAME_WEB_SITE} ${GAME_WEB_DESKTOP} ${GAME_WEB_ASSET_PACK})

@@ -10,6 +10,7 @@
 //                                every message out of the game; analytics; the
 //                                end of each frame of game time (n frames so far)
 //   gameHost.exitStatus          null while the game runs, then its exit status
+//                                (the page then shows "tap to play again")
 //   gameHost.lines               what the game wrote on its log (the last 10000 lines)
 //   gameHost.dump(), gameHost.setting(key)
 //                                the scene stack and a stored setting, as JSON text
@@ -29,6 +30,14 @@
     toConsole(text);
   }
   let receiver = {};
+  // A video request the page's video service never answers is answered "no
+  // video" after this much game time, so that the game's wait ends.
+  const kVideoRequest = 'nativeTestMethod';
+  const kVideoAnswer = 'gameTestMethod';
+  const kVideoAnswerFrames = 10 * 60;
+  const kNoVideo = JSON.stringify({ calling_method_name: kVideoAnswer,
+                                    calling_method_params: { internet: 'yes', video: 'no', reward: 'yes' } });
+  let videoAskedAt = null;  // the game frame of the request waiting for its answer
   // The saved store could not be read at the start: it is never written during this visit.
   let storeUnread = false;
   const kMaxMessageBytes = 64 * 1024;  // as the game's inbox takes
@@ -73,6 +82,7 @@
       if (text.length > kMaxMessageBytes) { Module._game_host_dropped(); return; }
       const bytes = lengthBytesUTF8(text);
       if (!Module._game_host_room(bytes)) return;
+      if (videoAskedAt !== null && text.includes('"' + kVideoAnswer + '"')) videoAskedAt = null;
       withHeapText(text, bytes, (p) => Module._game_host_post(p, bytes));
     },
     setReceiver(r) { receiver = r || {}; },
@@ -89,15 +99,25 @@
     storePending() { return Module._game_store_pending() !== 0; },
 
     // Called by the game.
-    fromGame(json) { if (receiver.message) receiver.message(json); },
+    fromGame(json) {
+      if (json.includes('"' + kVideoRequest + '"')) videoAskedAt = host.frames;
+      if (receiver.message) receiver.message(json);
+    },
     screen(name) { if (receiver.screen) receiver.screen(name); },
     event(category, action, label) { if (receiver.event) receiver.event(category, action, label); },
     frameDone(n) {
       host.frames = n;
       if (receiver.frame) receiver.frame(n);
+      if (videoAskedAt !== null && n - videoAskedAt >= kVideoAnswerFrames) {
+        note('game: the video service did not answer in ' + kVideoAnswerFrames / 60 + ' s (asked at frame '
+             + videoAskedAt + ', now ' + n + '): answered "no video"', console.warn);
+        videoAskedAt = null;
+        host.toGame(kNoVideo);
+      }
     },
     ended(status) {
       host.exitStatus = status;
+      document.getElementById('ended').hidden = false;
       window.dispatchEvent(new CustomEvent('gameended', { detail: status }));
     },
     // The game asks for a turn at the store: its writes wait.
@@ -225,8 +245,9 @@
   window.Module = {
     arguments: args,
     canvas: document.getElementById('canvas'),
-    print: (text) => note(text, console.log),
-    printErr: (text) => note(text, console.error),
+    // The game's log is information; its errors say so.
+    print: (text) => note(text, console.info),
+    printErr: (text) => note(text, /^(error|fatal)\b/i.test(text) ? console.error : console.info),
     preRun: [() => {
       // The store's folder comes back from IndexedDB before the game starts,
       // in the first turn at the store, which ends once the game has opened it.
@@ -253,6 +274,7 @@
   let startedNow;
   const started = new Promise((resolve) => { startedNow = resolve; });
   window.addEventListener('gameended', () => startedNow());
+  document.getElementById('ended').addEventListener('click', () => location.reload());
 
   // Hidden: the app leaves (touches cancelled, the store written out) and the
   // sound is suspended; shown: it returns, with its sound once the page has

@@ -82,10 +82,12 @@ class Browser:
                                               suppress_origin=True)
         self.next_id = 0
         self.console = []  # the page's console messages and uncaught exceptions, as text
+        self.errors = []   # the console's errors and the browser's own (a file that failed to load)
         self.call("Emulation.setDeviceMetricsOverride", width=self.size[0], height=self.size[1],
                   deviceScaleFactor=1, mobile=False)
         self.call("Page.enable")
         self.call("Runtime.enable")
+        self.call("Log.enable")
 
     def tab(self):
         """A second page of the same browser and profile, driven as this one is."""
@@ -103,11 +105,17 @@ class Browser:
         while True:
             msg = json.loads(self.ws.recv())
             if msg.get("method") == "Runtime.consoleAPICalled":
-                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in msg["params"]["args"]))
+                text = " ".join(str(a.get("value", a.get("description", ""))) for a in msg["params"]["args"])
+                self.console.append(text)
                 del self.console[:-1000]
+                if msg["params"]["type"] == "error":
+                    self.errors.append(text)
+            elif msg.get("method") == "Log.entryAdded" and msg["params"]["entry"]["level"] == "error":
+                self.errors.append(msg["params"]["entry"].get("text", ""))
             elif msg.get("method") == "Runtime.exceptionThrown":
                 d = msg["params"]["exceptionDetails"]
                 self.console.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
+                self.errors.append(self.console[-1])
             if msg.get("id") == my_id:
                 if "error" in msg:
                     raise RuntimeError("%s: %s" % (method, msg["error"]))

@@ -17,6 +17,9 @@
   test_page.py store SITE GAME PACK      a write the browser's storage refuses
       stays pending, is saved once it takes writes again and survives a reload;
       a visit whose first read of the store fails writes nothing
+  test_page.py ends SITE GAME PACK       a video request never answered is answered
+      "no video" by the page after 10 s of game time; at the game's end the page
+      shows "tap to play again", which starts it again; no console errors
   test_page.py tabs SITE GAME PACK       two tabs keep one store: a tab opened first
       and a tab that plays the autoplay, then a choice in the first: a new tab
       has the coins and items of the one and the choice of the other
@@ -321,6 +324,32 @@ def test_tabs(site_dir, game, pack):
         site.close()
 
 
+def test_ends(site_dir, game, pack):
+    """A video service that never answers, the game's end and a new start, as a page should."""
+    site, browser = Site(site_dir), Browser()
+    try:
+        browser.open(site.url + "?autoplay&seed=%d&steps=%d&video=silent" % (SEED, STEPS))
+        browser.wait_for("gameHost.lines.some(l => l.includes('did not answer'))", 600)
+        line = next(l for l in browser.log() if "did not answer" in l)
+        asked, answered = map(int, re.search(r"asked at frame (\d+), now (\d+)", line).groups())
+        check(answered - asked == 10 * 60, "the video request waits 10 s of game time before the page answers it: %s"
+              % line)
+        browser.wait_for("!JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Win_Coins')", 60)
+        check(True, "the page's answer ends the game's wait for the video")
+        browser.wait_for("gameHost.exitStatus !== null", 900)
+        check(browser.eval("!document.getElementById('ended').hidden"),
+              "at the game's end (status %s) the page shows 'tap to play again'" % browser.eval("gameHost.exitStatus"))
+        check(not browser.errors, "no console errors in the visit: %s" % browser.errors[:5])
+        browser.call("Input.dispatchMouseEvent", type="mousePressed", x=500, y=300, button="left", clickCount=1)
+        browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=500, y=300, button="left", clickCount=1)
+        browser.wait_for("typeof gameHost === 'object' && gameHost.exitStatus === null && gameHost.frames > 0"
+                         " && document.getElementById('ended').hidden", 60)
+        check(True, "a tap on it starts the game again")
+    finally:
+        browser.close()
+        site.close()
+
+
 def box_centre(dump, image):
     """The centre, in page points, of the first visible node showing IMAGE."""
     def walk(node):
@@ -410,7 +439,7 @@ def test_store(site_dir, game, pack):
 
 if __name__ == "__main__":
     tests = {"autoplay": test_autoplay, "touch": test_touch, "host": test_host, "store": test_store,
-             "tabs": test_tabs}
+             "tabs": test_tabs, "ends": test_ends}
     if len(sys.argv) != 5 or sys.argv[1] not in tests:
         raise SystemExit(__doc__)
     tests[sys.argv[1]](*sys.argv[2:])
