@@ -63,7 +63,7 @@ if(NOT GAME_WEB_PYTHON)
   find_program(GAME_WEB_PYTHON python3 REQUIRED)
 endif()
 enable_testing()
-foreach(t autoplay touch host store tabs ends)
+foreach(t autoplay touch host store tabs ends screen loading)
   add_test(NAME web_${t}
            COMMAND ${GAME_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/test_page.py ${t}
                    ${GAME_WEB_SITE} ${GAME_WEB_DESKTOP} ${GAME_WEB_ASSET_PACK})

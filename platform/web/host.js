@@ -18,11 +18,16 @@
 (function () {
   const kMaxLines = 10000;
   const kMaxKeyBytes = 256;  // a stored setting's name, for gameHost.setting
-  const args = [];
+  // The runtime copies the options onto the game's stack: a query longer than
+  // any the game takes is refused whole.
+  const kMaxQueryChars = 4096;
+  let args = [];
   for (const [key, value] of new URLSearchParams(location.search)) {
     args.push('--' + key);
     if (value !== '') args.push(value);
   }
+  const refusedQuery = location.search.length > kMaxQueryChars;
+  if (refusedQuery) args = [];
   const lines = [];
   function note(text, toConsole) {
     lines.push(text);
@@ -62,7 +67,7 @@
     return ctx ? [ctx] : [];
   }
   function startSound() {
-    if (document.hidden) return;
+    if (document.hidden || window.matchMedia('(orientation: portrait)').matches) return;
     for (const ctx of audioContexts()) if (ctx.state === 'suspended') ctx.resume().catch(() => {});
   }
   for (const type of ['touchend', 'pointerup', 'click', 'keydown'])
@@ -107,6 +112,7 @@
     event(category, action, label) { if (receiver.event) receiver.event(category, action, label); },
     frameDone(n) {
       host.frames = n;
+      if (!loading.hidden) loaded();
       if (receiver.frame) receiver.frame(n);
       if (videoAskedAt !== null && n - videoAskedAt >= kVideoAnswerFrames) {
         note('game: the video service did not answer in ' + kVideoAnswerFrames / 60 + ' s (asked at frame '
@@ -131,6 +137,8 @@
     },
   };
   window.gameHost = host;
+  if (refusedQuery) note('game: the page\'s query of ' + location.search.length + ' characters is ignored (at most '
+                         + kMaxQueryChars + ')', console.warn);
 
   // One store across the page's tabs: each turn at it is taken under a lock
   // they share, on the freshest stored file, and ends once what the game
@@ -242,7 +250,32 @@
     else if (finishing && !finished) turns.push(() => storeTurn(true));
   }
 
+  // The loading screen follows the download of the game's data, then the
+  // unpacking (the steps the runtime waits for), and goes at the first frame.
+  const loading = document.getElementById('loading');
+  const bar = loading.querySelector('.bar div');
+  let downloaded = 0, mostSteps = 0, stepsLeft = 0, shownShare = 0;
+  function showProgress() {
+    const unpacked = downloaded < 1 || !mostSteps ? 0 : 1 - stepsLeft / mostSteps;
+    shownShare = Math.max(shownShare, 0.85 * downloaded + 0.15 * unpacked);
+    bar.style.width = (100 * shownShare).toFixed(1) + '%';
+  }
+  function loaded() {
+    requestAnimationFrame(() => { loading.hidden = true; });
+  }
+
   window.Module = {
+    setStatus(text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m && Number(m[2]) > 0) downloaded = Math.min(1, Number(m[1]) / Number(m[2]));
+      else if (!text) downloaded = 1;
+      showProgress();
+    },
+    monitorRunDependencies(left) {
+      mostSteps = Math.max(mostSteps, left);
+      stepsLeft = left;
+      showProgress();
+    },
     arguments: args,
     canvas: document.getElementById('canvas'),
     // The game's log is information; its errors say so.
@@ -276,14 +309,26 @@
   window.addEventListener('gameended', () => startedNow());
   document.getElementById('ended').addEventListener('click', () => location.reload());
 
-  // Hidden: the app leaves (touches cancelled, the store written out) and the
-  // sound is suspended; shown: it returns, with its sound once the page has
-  // had input.
-  document.addEventListener('visibilitychange', () => {
-    if (document.hidden) { silence(); wake(); }
+  // Hidden, or turned upright (the game is played in landscape, the page then
+  // shows a notice): the app leaves (touches cancelled, the store written out)
+  // and the sound is suspended; shown in landscape again, it returns, with its
+  // sound once the page has had input.
+  const upright = window.matchMedia('(orientation: portrait)');
+  let away = false;
+  function awayChanged() {
+    const now = document.hidden || upright.matches;
+    if (now === away) return;
+    away = now;
+    if (away) { silence(); wake(); }
     else if (!navigator.userActivation || navigator.userActivation.hasBeenActive) startSound();
-    if (!Module.calledRun) return;
-    if (document.hidden) Module._game_page_hidden();
+    if (!Module.calledRun || host.exitStatus !== null) return;
+    if (away) Module._game_page_hidden();
     else Module._game_page_shown();
+  }
+  document.addEventListener('visibilitychange', awayChanged);
+  upright.addEventListener('change', awayChanged);
+  host.away = () => away;
+  window.Module.postRun.push(() => {
+    if (upright.matches) { away = false; awayChanged(); }
   });
 })();

@@ -20,6 +20,11 @@
   test_page.py ends SITE GAME PACK       a video request never answered is answered
       "no video" by the page after 10 s of game time; at the game's end the page
       shows "tap to play again", which starts it again; no console errors
+  test_page.py screen SITE GAME PACK     on a phone's screen (844x390 at pixel ratio 3)
+      the game fills it, drawn at its pixels; upright the page shows "turn your
+      phone" and the game waits, turned back it plays on
+  test_page.py loading SITE GAME PACK    on a 20 Mbit/s link with 60 ms latency the
+      page shows the game's title and a growing bar until the game's first frame
   test_page.py tabs SITE GAME PACK       two tabs keep one store: a tab opened first
       and a tab that plays the autoplay, then a choice in the first: a new tab
       has the coins and items of the one and the choice of the other
@@ -30,6 +35,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Site  # noqa: E402
@@ -350,6 +356,78 @@ def test_ends(site_dir, game, pack):
         site.close()
 
 
+def test_screen(site_dir, game, pack):
+    """A phone's screen: landscape filled at its pixel ratio, upright a notice with the game waiting."""
+    site, browser = Site(site_dir), Browser(844, 390)
+    try:
+        def phone(width, height, angle):
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3,
+                         mobile=True, screenOrientation={"type": "landscapePrimary" if angle else "portraitPrimary",
+                                                         "angle": angle})
+        phone(844, 390, 90)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.open(site.url + "?steps=4")
+        browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 2", 120)
+        canvas = ("(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+                  " return [c.width, c.height, r.width, r.height]; })()")
+        browser.wait_for("(%s)[0] === 844 * 3" % canvas, 10)
+        check(browser.eval(canvas) == [844 * 3, 390 * 3, 844, 390],
+              "in landscape the game fills the screen, drawn at its pixel ratio 3: %s" % browser.eval(canvas))
+        notice = "getComputedStyle(document.getElementById('turn')).display !== 'none'"
+        check(not browser.eval(notice), "no notice in landscape")
+        phone(390, 844, 0)
+        browser.wait_for(notice, 10)
+        t = json.loads(browser.eval("gameHost.dump()"))["time"]
+        browser.eval("new Promise(r => setTimeout(r, 500))")
+        check(json.loads(browser.eval("gameHost.dump()"))["time"] == t,
+              "upright the page shows 'turn your phone' and the game waits in the background")
+        phone(844, 390, 90)
+        browser.wait_for("!(%s)" % notice, 10)
+        browser.wait_for("JSON.parse(gameHost.dump()).time > %f" % t, 10)
+        browser.wait_for("(%s)[0] === 844 * 3" % canvas, 10)
+        check(browser.eval(canvas) == [844 * 3, 390 * 3, 844, 390],
+              "turned back, the game plays on, filling the screen again: %s" % browser.eval(canvas))
+    finally:
+        browser.close()
+        site.close()
+
+
+def test_loading(site_dir, game, pack):
+    """On a slow link the page shows the game's title and a bar that follows the loading until the first frame."""
+    site, browser = Site(site_dir), Browser()
+    try:
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=60,
+                     downloadThroughput=20e6 / 8, uploadThroughput=5e6 / 8)
+        browser.call("Page.navigate", url=site.url + "?steps=4")
+        state = ("(() => { const l = document.getElementById('loading'); if (!l) return null;"
+                 " return [!l.hidden && getComputedStyle(l).display !== 'none', l.textContent,"
+                 " parseFloat(l.querySelector('.bar div').style.width || '0'),"
+                 " typeof gameHost === 'object' ? gameHost.frames : 0]; })()")
+        samples = []
+        end = time.monotonic() + 120
+        while time.monotonic() < end:
+            try:
+                s = browser.eval(state)
+            except RuntimeError:
+                s = None
+            if s:
+                samples.append(s)
+                if s[3] > 0 and not s[0]:
+                    break
+            time.sleep(0.05)
+        before = [s for s in samples if s[3] == 0]
+        check(before and all(s[0] and "Care game" in s[1] for s in before),
+              "until the first frame the page shows the game's title (%d looks)" % len(before))
+        widths = [s[2] for s in before]
+        check(any(5 < w < 95 for w in widths) and widths == sorted(widths),
+              "its bar grows with the loading: %s" % widths[::max(1, len(widths) // 12)])
+        check(samples and not samples[-1][0] and samples[-1][3] > 0, "at the game's first frames it is gone")
+    finally:
+        browser.close()
+        site.close()
+
+
 def box_centre(dump, image):
     """The centre, in page points, of the first visible node showing IMAGE."""
     def walk(node):
@@ -439,7 +517,7 @@ def test_store(site_dir, game, pack):
 
 if __name__ == "__main__":
     tests = {"autoplay": test_autoplay, "touch": test_touch, "host": test_host, "store": test_store,
-             "tabs": test_tabs, "ends": test_ends}
+             "tabs": test_tabs, "ends": test_ends, "screen": test_screen, "loading": test_loading}
     if len(sys.argv) != 5 or sys.argv[1] not in tests:
         raise SystemExit(__doc__)
     tests[sys.argv[1]](*sys.argv[2:])
