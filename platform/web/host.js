@@ -282,6 +282,9 @@
     print: (text) => note(text, console.info),
     printErr: (text) => note(text, /^(error|fatal)\b/i.test(text) ? console.error : console.info),
     preRun: [() => {
+      // The pack holds each content once; the other names link to it.
+      FS.mkdirTree('/assets');
+      for (const [name, target] of Object.entries(window.gamePackLinks || {})) FS.symlink(target, '/assets/' + name);
       // The store's folder comes back from IndexedDB before the game starts,
       // in the first turn at the store, which ends once the game has opened it.
       FS.mkdir(kStoreFolder);

@@ -1,17 +1,19 @@
 """The page in Debian's chromium, headless, driven through the DevTools
 protocol (python3-websocket), served from 127.0.0.1 only."""
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 
 import websocket
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "web"))
+import serve  # noqa: E402
 
 
 def find_chromium():
@@ -22,11 +24,10 @@ def find_chromium():
 
 
 class Site:
-    """A static HTTP server of one folder, on 127.0.0.1 and a free port."""
+    """The page's folder served as scripts/play --web serves it (platform/web/serve.py), on 127.0.0.1 and a free port."""
 
     def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = serve.server(folder, 0, quiet=True)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -34,13 +35,6 @@ class Site:
     def close(self):
         self.server.shutdown()
         self.server.server_close()
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
 
 
 class Browser:

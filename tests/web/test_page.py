@@ -24,7 +24,8 @@
       the game fills it, drawn at its pixels; upright the page shows "turn your
       phone" and the game waits, turned back it plays on
   test_page.py loading SITE GAME PACK    on a 20 Mbit/s link with 60 ms latency the
-      page shows the game's title and a growing bar until the game's first frame
+      page shows the game's title and a growing bar until the game's first frame;
+      its code and data come compressed
   test_page.py tabs SITE GAME PACK       two tabs keep one store: a tab opened first
       and a tab that plays the autoplay, then a choice in the first: a new tab
       has the coins and items of the one and the choice of the other
@@ -423,6 +424,11 @@ def test_loading(site_dir, game, pack):
         check(any(5 < w < 95 for w in widths) and widths == sorted(widths),
               "its bar grows with the loading: %s" % widths[::max(1, len(widths) // 12)])
         check(samples and not samples[-1][0] and samples[-1][3] > 0, "at the game's first frames it is gone")
+        sizes = browser.eval("['game.wasm', 'game.data'].map(f => { const e = performance.getEntriesByName("
+                             "new URL(f, location.href).href)[0]; return e ? [e.encodedBodySize, e.decodedBodySize]"
+                             " : null; })")
+        check(all(s and s[0] < s[1] for s in sizes),
+              "the game's code and data come compressed (sent, unpacked bytes: %s)" % sizes)
     finally:
         browser.close()
         site.close()
