@@ -57,7 +57,7 @@ add_custom_command(TARGET game POST_BUILD
   VERBATIM)
 # The page's own scripts, copied whenever they change.
 set(web_scripts "")
-foreach(f host.js standin.js)
+foreach(f host.js standin.js manifest.webmanifest)
   add_custom_command(OUTPUT "${GAME_WEB_SITE}/${f}"
                      COMMAND ${CMAKE_COMMAND} -E copy "${web_dir}/${f}" "${GAME_WEB_SITE}/${f}"
                      DEPENDS "${web_dir}/${f}" VERBATIM)
@@ -70,10 +70,12 @@ add_custom_command(OUTPUT "${GAME_WEB_SITE}/icon.png"
 list(APPEND web_scripts "${GAME_WEB_SITE}/icon.png")
 add_custom_target(web_scripts ALL DEPENDS ${web_scripts})
 
-# Brotli and gzip copies beside each file of the page, for hosts that serve them.
+# The service worker keeping this build's files; brotli and gzip copies
+# beside each file of the page, for hosts that serve them.
+set(web_files index.html game.js game.wasm game.data host.js standin.js packlinks.js icon.png manifest.webmanifest)
 add_custom_target(web_compressed ALL
-  COMMAND ${GAME_WEB_NODE} "${web_dir}/compress.js" index.html game.js game.wasm game.data host.js standin.js
-          packlinks.js icon.png
+  COMMAND ${GAME_WEB_NODE} "${web_dir}/make_sw.js" "${web_dir}/sw.js" "${GAME_WEB_SITE}" ${web_files}
+  COMMAND ${GAME_WEB_NODE} "${web_dir}/compress.js" ${web_files} sw.js
   WORKING_DIRECTORY "${GAME_WEB_SITE}" VERBATIM)
 add_dependencies(web_compressed game web_scripts web_pack)
 

@@ -137,6 +137,10 @@
     },
   };
   window.gameHost = host;
+  // This build's files kept for a visit with no network (sw.js).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((err) => note('game: no offline copy: ' + err, console.warn));
+  }
   if (refusedQuery) note('game: the page\'s query of ' + location.search.length + ' characters is ignored (at most '
                          + kMaxQueryChars + ')', console.warn);
 

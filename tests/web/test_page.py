@@ -25,7 +25,8 @@
       phone" and the game waits, turned back it plays on
   test_page.py loading SITE GAME PACK    on a 20 Mbit/s link with 60 ms latency the
       page shows the game's title and a growing bar until the game's first frame;
-      its code and data come compressed
+      its code and data come compressed; with the server gone, the next visit
+      opens from the service worker's copy
   test_page.py tabs SITE GAME PACK       two tabs keep one store: a tab opened first
       and a tab that plays the autoplay, then a choice in the first: a new tab
       has the coins and items of the one and the choice of the other
@@ -429,6 +430,19 @@ def test_loading(site_dir, game, pack):
                              " : null; })")
         check(all(s and s[0] < s[1] for s in sizes),
               "the game's code and data come compressed (sent, unpacked bytes: %s)" % sizes)
+        # The service worker has kept the build's files: the next visit needs no network.
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                     uploadThroughput=-1)
+        kept = ("(async () => { await navigator.serviceWorker.ready; const names = await caches.keys();"
+                " if (names.length !== 1) return []; const c = await caches.open(names[0]);"
+                " return (await c.keys()).map(r => new URL(r.url).pathname); })()")
+        browser.wait_for("(%s).then(k => k.includes('/game.data'))" % kept, 60)
+        files = browser.eval(kept)
+        check(len(files) >= 9 and "/game.wasm" in files and "/" in files, "the service worker keeps %s" % files)
+        site.close()
+        browser.call("Page.navigate", url=site.url + "?steps=4")
+        browser.wait_for("typeof Module === 'object' && Module.calledRun === true && gameHost.frames > 0", 60)
+        check(True, "with the server gone, the page opens again and the game runs")
     finally:
         browser.close()
         site.close()
