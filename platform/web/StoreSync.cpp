@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "engine/core/Log.h"
 #include "engine/store/Settings.h"
 
 EM_JS(void, js_store_turn, (), { gameHost.storeTurn(); });
@@ -19,7 +20,7 @@ engine::Settings& store() { return engine::Settings::instance(); }
 
 
 void StoreSync::afterFrame(int diskWrites) {
-    if (inMemory_ || asked_ || !gate_.closed()) return;
+    if (inMemory_ || asked_ || inTurn_) return;
     if (retryIn_ > 0) {
         --retryIn_;
         return;
@@ -28,7 +29,7 @@ void StoreSync::afterFrame(int diskWrites) {
 }
 
 void StoreSync::syncNow() {
-    if (inMemory_ || asked_ || !gate_.closed()) return;
+    if (inMemory_ || asked_ || inTurn_) return;
     if (store().hasPending() || store().diskWrites() != savedWrites_) ask();
 }
 
@@ -39,10 +40,16 @@ void StoreSync::ask() {
 
 bool StoreSync::turn(bool keepOpen) {
     if (inMemory_) return false;
+    inTurn_ = keepOpen;
     if (!closed_) {
         gate_.open();
         store().writePending(0);
-        if (!keepOpen) gate_.close(store().path());
+        if (!keepOpen && gated_ && !gate_.close(store().path())) {
+            // Out of turn the writes then go straight to this tab's copy,
+            // which a turn must not replace: the tab writes as if alone.
+            gated_ = false;
+            engine::log("settings: another tab's writes to the store may be written over during this visit");
+        }
     }
     savingWrites_ = store().diskWrites();
     return savingWrites_ != savedWrites_;
@@ -57,6 +64,7 @@ void StoreSync::saved(bool ok) {
 
 void StoreSync::turnEnded(bool read) {
     asked_ = false;
+    inTurn_ = false;
     if (!read) {
         retryIn_ = kRetryFrames;
         ++failures_;
@@ -87,5 +95,6 @@ EMSCRIPTEN_KEEPALIVE int game_store_turn(int keepOpen) { return web::storeSync()
 EMSCRIPTEN_KEEPALIVE void game_store_saved(int ok) { web::storeSync().saved(ok != 0); }
 EMSCRIPTEN_KEEPALIVE void game_store_turn_ended(int read) { web::storeSync().turnEnded(read != 0); }
 EMSCRIPTEN_KEEPALIVE void game_store_in_memory() { web::storeSync().keepInMemory(); }
+EMSCRIPTEN_KEEPALIVE int game_store_gated() { return web::storeSync().gated() ? 1 : 0; }
 
 }  // extern "C"

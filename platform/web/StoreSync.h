@@ -44,6 +44,9 @@ public:
     void keepInMemory();
 
     bool pending() const;
+    // Whether this tab's copy is written only in its turns, so a turn may
+    // begin by replacing it with the stored file.
+    bool gated() const { return gated_; }
     int failures() const { return failures_; }
 
 private:
@@ -57,6 +60,8 @@ private:
     int failures_ = 0;
     bool inMemory_ = false;
     bool closed_ = false;   // the store is closed: the game has ended
+    bool inTurn_ = false;   // the page holds the lock and the gate is open
+    bool gated_ = true;     // the gate works
 };
 
 StoreSync& storeSync();

@@ -81,6 +81,7 @@
     lines,
     frames: 0,
     toGame(json) {
+      if (!Module.calledRun) { note('game: a host message before the game started is dropped', console.warn); return; }
       const text = String(json);
       // Measured and copied only when the game's inbox would take it; a UTF-8
       // text has at least as many bytes as its UTF-16 form has units.
@@ -230,7 +231,7 @@
   let unreadLogged = false;
   // A turn at the store (see StoreSync.h). RELOAD: the stored file comes first.
   async function storeTurn(reload) {
-    if (reload) {
+    if (reload && Module._game_store_gated()) {
       try {
         await reloadStore();
       } catch (err) {
