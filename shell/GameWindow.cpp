@@ -42,8 +42,10 @@ std::string GameWindow::open(bool software) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::string("cannot open a window: ") + SDL_GetError() +
                " (use --headless --script FILE without a display)";
+    // At the screen's own pixel density where it has one (a browser's device
+    // pixel ratio): the renderer scales the design to what it draws on.
     window_ = SDL_CreateWindow("Care game", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                               kHeight, SDL_WINDOW_RESIZABLE);
+                               kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     renderer_ = engine::Renderer::createForWindow(window_, software);
     if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();

@@ -28,7 +28,7 @@
 #include <string>
 
 #include "game/bridge/Host.h"
-#include "platform/jni/HostInbox.h"
+#include "game/bridge/HostInbox.h"
 
 namespace jnihost {
 
@@ -73,7 +73,7 @@ private:
 
     JavaVM* vm_;
     StaticMethod fromGame_, sendScreen_, sendEvent_;
-    HostInbox inbox_;
+    bridge::HostInbox inbox_;
 };
 
 // JNI_OnLoad: makes the host (once per process; it is never destroyed) and

@@ -19,6 +19,7 @@
 #include "shell/SceneDump.h"
 
 EM_JS(void, js_game_ended, (int status), { gameHost.ended(status); });
+EM_JS(void, js_game_finish, (), { gameHost.finish(); });
 
 namespace {
 
@@ -39,18 +40,13 @@ Web& page() {
     return *w;
 }
 
-// The program's end: the App reports and closes the store (its last write),
-// which is then written out.
+// The program's end: the page finishes it (game_finish) in its turn at the store.
 void end() {
     Web& w = page();
     if (w.ended) return;
     w.ended = true;
     emscripten_cancel_main_loop();
-    int status = w.app->finish();
-    web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
-    web::storeSync().syncNow();
-    std::cerr << "game: ended with status " << status << '\n';
-    js_game_ended(status);
+    js_game_finish();
 }
 
 void frame() {
@@ -81,9 +77,13 @@ std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame) {
 
 extern "C" {
 
-// The page's API (host.js): a message from the host, as the native receiver takes it.
-EMSCRIPTEN_KEEPALIVE void game_to_game(const char* json) {
-    if (page().app && !page().ended) page().app->host(json ? json : "");
+// The App reports and closes the store (its last write); the page then saves
+// it and reports the status.
+EMSCRIPTEN_KEEPALIVE int game_finish() {
+    static int status = 0;
+    web::storeSync().lastTurn([] { status = page().app->finish(); });
+    std::cerr << "game: ended with status " << status << '\n';
+    return status;
 }
 
 // The scene stack as the desktop's `dump` gives it, and a stored setting as
@@ -111,12 +111,8 @@ EMSCRIPTEN_KEEPALIVE void game_page_shown() {
     if (page().app && !page().ended) page().app->foreground();
 }
 
-// The page reports how the last store sync ended; and whether writes are
-// still waiting to be made durable.
-EMSCRIPTEN_KEEPALIVE void game_store_synced(int ok) { web::storeSync().finished(ok != 0); }
-EMSCRIPTEN_KEEPALIVE int game_store_pending() {
-    return web::storeSync().pending() || engine::Settings::instance().hasPending();
-}
+// Whether writes are still waiting to be made durable.
+EMSCRIPTEN_KEEPALIVE int game_store_pending() { return web::storeSync().pending(); }
 
 }  // extern "C"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace jnihost {
+namespace bridge {
 
 class HostInbox {
 public:
@@ -20,6 +20,9 @@ public:
     bool post(std::string text);
     // Any thread: counts a message dropped before it was copied (too long, or unreadable).
     void drop();
+    // Any thread: whether a message of BYTES would be taken now, so that a
+    // host can refuse it before copying it.
+    bool hasRoom(size_t bytes);
 
     struct Batch {
         std::vector<std::string> texts;  // in the order they were posted
@@ -27,6 +30,9 @@ public:
     };
     // The main thread: everything posted since the last take.
     Batch take();
+    // The main thread: takes everything, logs one line when some were
+    // dropped, and hands each message to the native receiver in order.
+    void deliver();
 
 private:
     std::mutex mutex_;
@@ -34,4 +40,4 @@ private:
     size_t dropped_ = 0;
 };
 
-}  // namespace jnihost
+}  // namespace bridge

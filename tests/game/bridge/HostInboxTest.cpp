@@ -1,4 +1,4 @@
-#include "platform/jni/HostInbox.h"
+#include "game/bridge/HostInbox.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using jnihost::HostInbox;
+using bridge::HostInbox;
 
 TEST(HostInbox, HandsOverEverythingInOrderOnce) {
     HostInbox inbox;
@@ -36,7 +36,11 @@ TEST(HostInbox, RefusesWhatIsTooLongOrTooMany) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HostInbox inbox;
-        for (size_t i = 0; i < c.posts; ++i) inbox.post(std::string(c.length, 'x'));
+        for (size_t i = 0; i < c.posts; ++i) {
+            // What a host asks before copying a message agrees with what post does.
+            bool room = inbox.hasRoom(c.length);
+            EXPECT_EQ(room, inbox.post(std::string(c.length, 'x')));
+        }
         HostInbox::Batch batch = inbox.take();
         EXPECT_EQ(batch.texts.size(), c.kept);
         EXPECT_EQ(batch.dropped, c.posts - c.kept);
