@@ -11,6 +11,7 @@
 #include "desktop/LogFile.h"
 #include "desktop/Options.h"
 #include "desktop/ScriptRunner.h"
+#include "engine/runtime/FrameChange.h"
 
 namespace engine { class Renderer; }
 class AppDelegate;
@@ -83,6 +84,7 @@ private:
     uint64_t loopLast_ = 0;
     double loopOwed_ = 0;
     FrameStats stats_;
+    engine::FrameChange frameChange_;
     std::unique_ptr<CommandSource> source_;
     std::unique_ptr<engine::Renderer> offscreen_;  // headless shots, made on first use
     std::unique_ptr<GameWindow> window_;

@@ -79,6 +79,7 @@ bool GameWindow::handleEvents(App& app) {
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 director().setFrameSize({float(e.window.data1), float(e.window.data2)});
+                stale_ = true;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 app.background();
@@ -86,6 +87,11 @@ bool GameWindow::handleEvents(App& app) {
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 app.foreground();
+                stale_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+                stale_ = true;
                 break;
             default:
                 break;
@@ -197,13 +203,17 @@ void GameWindow::showAdvert(int slot) {
     advertFrames_ = kAdvertFrames;
 }
 
-void GameWindow::closeAdvert() { advertFrames_ = 0; }
+void GameWindow::closeAdvert() {
+    advertFrames_ = 0;
+    stale_ = true;
+}
 
 void GameWindow::frameDone() {
-    if (advertFrames_ > 0) --advertFrames_;
+    if (advertFrames_ > 0 && --advertFrames_ == 0) stale_ = true;
 }
 
 void GameWindow::draw() {
+    stale_ = false;
     if (!advertShown()) {
         renderer_->drawFrame();
         return;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 #include <utility>
 
@@ -27,6 +28,12 @@ std::string& rootDir() {
 }
 
 }  // namespace
+
+uint64_t newImageSerial() {
+    // Pictures are made on the prefetch worker too.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 Image::~Image() {
     if (texture) {

@@ -43,9 +43,15 @@ struct ImageHeader {
 // reader back where it was. False, with the reason, for other data.
 bool readImageHeader(SDL_RWops* rw, ImageHeader& out, std::string& error);
 
+// A number no other picture of this run has had, so that a picture made
+// where a freed one lived is not taken for it.
+uint64_t newImageSerial();
+
 struct Image {
     std::string name;
     int width = 0, height = 0;
+    // Pixels never change once made: a picture with other pixels is another Image.
+    const uint64_t serial = newImageSerial();
     // SDL_Surface*, owned, RGBA. A renderer that keeps pixels in textures
     // only frees it once the texture is made (Renderer::setKeepSurfaces).
     mutable void* surface = nullptr;

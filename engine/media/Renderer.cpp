@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/media/Image.h"
@@ -87,26 +88,11 @@ void Renderer::clear() {
 
 void Renderer::renderScenes() {
     clear();
-    Director& d = Director::instance();
-    Scene* incoming = d.runningScene();
-    if (!d.isFading()) {
-        if (incoming) walk(*incoming, Transform::identity(), 1.0f);
-        return;
-    }
-    // Fade through black: the old scene darkens to black, then the new one appears.
-    float p = float(d.fadeProgress());
-    float black;
-    if (p < 0.5f) {
-        if (Scene* out = d.outgoingScene()) walk(*out, Transform::identity(), 1.0f);
-        black = p * 2.0f;
-    } else {
-        if (incoming) walk(*incoming, Transform::identity(), 1.0f);
-        black = (1.0f - p) * 2.0f;
-    }
-    Uint8 a = toByte(black);
-    if (a == 0) return;
+    const Director::FrameView view = Director::instance().frameView();
+    if (view.scene) engine::drawTree(*this, *view.scene, Transform::identity(), 1.0f);
+    if (view.black == 0) return;
     SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl(renderer_), 0, 0, 0, a);
+    SDL_SetRenderDrawColor(sdl(renderer_), 0, 0, 0, view.black);
     SDL_RenderFillRect(sdl(renderer_), nullptr);
 }
 
@@ -117,20 +103,8 @@ void Renderer::drawFrame() {
 
 void Renderer::drawTree(const Node& root) {
     clear();
-    walk(root, Transform::identity(), 1.0f);
+    engine::drawTree(*this, root, Transform::identity(), 1.0f);
     SDL_RenderPresent(sdl(renderer_));
-}
-
-void Renderer::walk(const Node& n, const Transform& parent, float opacity) {
-    if (!n.isVisible()) return;
-    float op = opacity * float(n.opacity()) / 255.0f;
-    if (op <= 0) return;  // nothing below can show
-    Transform world = parent * n.nodeToParentTransform();
-    const auto& kids = n.children();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(*kids[i], world, op);
-    n.draw(*this, world, op);
-    for (; i < kids.size(); ++i) walk(*kids[i], world, op);
 }
 
 void* Renderer::textureFor(const Image& image) {
@@ -237,6 +211,18 @@ void Renderer::drawImage(const Image& image, const Rect& src, const Transform& w
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(sdl(renderer_), tex, v, 4, indices, 6);
+}
+
+std::vector<unsigned char> Renderer::pixels() {
+    std::vector<unsigned char> out;
+    auto* s = static_cast<SDL_Surface*>(surface_);
+    if (!s) return out;
+    SDL_RenderFlush(sdl(renderer_));
+    const size_t row = size_t(s->w) * 4;
+    out.resize(row * size_t(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.data() + row * size_t(y), static_cast<const unsigned char*>(s->pixels) + size_t(s->pitch) * size_t(y), row);
+    return out;
 }
 
 bool Renderer::savePNG(const std::string& path) {

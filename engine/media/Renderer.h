@@ -26,6 +26,9 @@ public:
     // Draws one node tree only (tests).
     void drawTree(const Node& root);
     bool savePNG(const std::string& path);
+    // The off-screen renderer's pixels as last drawn, RGBA row by row (tests
+    // compare frames with it); empty for a window's renderer.
+    std::vector<unsigned char> pixels();
 
     void drawImage(const Image& image, const Rect& src, const Transform& world, Size size,
                    Color3 tint, float opacity, bool flipX, bool flipY, Blend blend) override;
@@ -50,7 +53,6 @@ private:
     Renderer() = default;
     void clear();
     void renderScenes();  // the running scene and the fade overlay, not presented
-    void walk(const Node& n, const Transform& parent, float opacity);
     void* textureFor(const Image& image);
     // Design points to output pixels, both axes stretched independently.
     float scaleX_ = 1, scaleY_ = 1, outHeight_ = 640;

@@ -1,6 +1,7 @@
 #include "engine/runtime/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/media/Image.h"
@@ -127,6 +128,16 @@ Scene* Director::runningScene() const { return stack_.empty() ? nullptr : stack_
 double Director::fadeProgress() const {
     if (!outgoing_ || fadeDuration_ <= 0) return 0;
     return std::min(1.0, fadeElapsed_ / fadeDuration_);
+}
+
+Director::FrameView Director::frameView() const {
+    Scene* incoming = runningScene();
+    if (!isFading()) return {incoming, 0};
+    const float p = float(fadeProgress());
+    const bool first = p < 0.5f;
+    const float black = first ? p * 2.0f : (1.0f - p) * 2.0f;
+    const auto byte = uint8_t(std::clamp(std::lround(black * 255.0f), 0L, 255L));
+    return {first ? outgoing_.get() : incoming, byte};
 }
 
 void Director::finishFade() {

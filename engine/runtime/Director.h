@@ -59,6 +59,14 @@ public:
     bool isFading() const { return outgoing_ != nullptr; }
     Scene* outgoingScene() const { return outgoing_; }
     double fadeProgress() const;  // 0..1 while fading
+    // What a frame shows: one scene (null when none), with black laid over it
+    // at `black` of 255. A fade darkens the outgoing scene to black, then the
+    // incoming one appears.
+    struct FrameView {
+        const Scene* scene = nullptr;
+        uint8_t black = 0;
+    };
+    FrameView frameView() const;
     Scheduler& scheduler() { return scheduler_; }
 
     // Marks a dispatch for its lifetime; they nest, and scenes removed meanwhile

@@ -5,6 +5,18 @@
 
 namespace engine {
 
+void drawTree(Canvas& canvas, const Node& n, const Transform& parent, float opacity) {
+    if (!n.isVisible()) return;
+    float op = opacity * float(n.opacity()) / 255.0f;
+    if (op <= 0) return;  // nothing below can show
+    Transform world = parent * n.nodeToParentTransform();
+    const auto& kids = n.children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) drawTree(canvas, *kids[i], world, op);
+    n.draw(canvas, world, op);
+    for (; i < kids.size(); ++i) drawTree(canvas, *kids[i], world, op);
+}
+
 void drawImageNode(Canvas& canvas, const Image* image, const Node& node, const Transform& world,
                    float opacity) {
     Size size = node.contentSize();

@@ -20,6 +20,11 @@ public:
                            Blend blend = Blend::Alpha) = 0;
 };
 
+// Draws a node and its children under `parent`, in drawing order: children
+// with z below 0 first, then the node, then the rest. A hidden node, or one
+// whose opacity (multiplied down from `opacity`) is 0, draws nothing of its tree.
+void drawTree(Canvas& canvas, const Node& node, const Transform& parent, float opacity);
+
 // Draws a whole image as a node's content, with the node's size, tint and
 // flips. Nothing is drawn for a null image or an empty node.
 void drawImageNode(Canvas& canvas, const Image* image, const Node& node, const Transform& world,

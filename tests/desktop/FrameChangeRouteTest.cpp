@@ -1,0 +1,80 @@
+// The frames the window leaves undrawn along the whole autoplay route: each
+// frame that FrameChange calls unchanged has, drawn off screen, exactly the
+// pixels of the last frame it called changed.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "desktop/HostStandIn.h"
+#include "desktop/ScriptRunner.h"
+#include "desktop/autoplay/Autoplay.h"
+#include "engine/media/Renderer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FrameChange.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/NativeStart.h"
+#include "support/GameFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Touches go to the director, as the desktop program's do; the route needs no more.
+class DirectorTarget : public desktop::ScriptTarget {
+public:
+    void touchDown(Point p) override { Director::instance().touchBegan(p); }
+    void touchMove(Point p) override { Director::instance().touchMoved(p); }
+    void touchUp(Point p) override { Director::instance().touchEnded(p); }
+    void back() override {
+        Director::instance().keyPressed(kKeyBack);
+        Director::instance().keyReleased(kKeyBack);
+    }
+    void background() override {}
+    void foreground() override {}
+    bool inBackground() const override { return false; }
+    void host(const std::string&) override {}
+    std::string shot(const std::string&) override { return ""; }
+    std::string dump() override { return "{}"; }
+    std::string setting(const std::string&) override { return "{}"; }
+};
+
+class FrameChangeRoute : public testing_support::GameFixture {};
+
+TEST_F(FrameChangeRoute, UndrawnFramesHaveTheLastDrawnPixels) {
+    desktop::HostStandIn host(desktop::VideoMode::Granted, nullptr, nullptr);
+    setHost(&host);
+    std::unique_ptr<Renderer> renderer = Renderer::createHeadless();
+    ASSERT_TRUE(renderer);
+    nativeStart().applicationDidFinishLaunching();
+
+    autoplay::Autoplay route(1, {});
+    DirectorTarget target;
+    std::ostringstream answers;
+    desktop::ScriptRunner runner(route, target, answers, "autoplay");
+    FrameChange change;
+    std::vector<unsigned char> drawn;
+    uint64_t frame = 0, undrawn = 0;
+    while (runner.beforeFrame(true) == desktop::ScriptRunner::State::Running && !director().hasEnded()) {
+        host.beginFrame(++frame);
+        director().step(Director::kFrameStep);
+        host.endFrame();
+        const bool changed = change.changed(director());
+        renderer->drawFrame();
+        std::vector<unsigned char> now = renderer->pixels();
+        if (changed) {
+            drawn.swap(now);
+            continue;
+        }
+        ++undrawn;
+        ASSERT_TRUE(now == drawn) << "frame " << frame << " was called unchanged but differs from the last drawn one";
+    }
+    EXPECT_EQ(desktop::ScriptRunner::State::Finished, runner.state()) << runner.error();
+    // The route waits on still screens often enough for the check to mean something.
+    EXPECT_GT(undrawn, frame / 20) << undrawn << " of " << frame << " frames undrawn";
+    std::cout << undrawn << " of " << frame << " frames undrawn\n";
+    setHost(nullptr);
+}
+
+}  // namespace
