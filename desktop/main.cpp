@@ -8,6 +8,7 @@
 #include "desktop/App.h"
 #include "desktop/DrawingProbe.h"
 #include "desktop/Options.h"
+#include "engine/media/Image.h"
 #include "engine/store/Settings.h"
 
 namespace {
@@ -21,11 +22,14 @@ std::string exePath(const char* argv0) {
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
-    // Pictures are large blocks freed when their scene goes. A fixed mmap
-    // threshold gives each back to the system when freed; glibc's default
-    // raises the threshold after the first such free and keeps later ones on
-    // the heap, where they stay resident.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Pictures are large blocks, freed when no scene needs them and soon
+    // followed by others of like sizes. On the heap (up to 32 MiB, the most
+    // glibc takes on a 64-bit system) a freed picture's memory serves the next one at once,
+    // where an mmap of its own would be handed back and the next picture's
+    // pages cleared by the kernel again. Free memory at the heap's top past
+    // the cache's idle budget goes back to the system.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, int(engine::kIdleBudgetBytes));
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::OptionsResult parsed = desktop::parseOptions(args);

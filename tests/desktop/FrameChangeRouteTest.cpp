@@ -3,7 +3,6 @@
 // pixels of the last frame it called changed.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -73,7 +72,6 @@ TEST_F(FrameChangeRoute, UndrawnFramesHaveTheLastDrawnPixels) {
     EXPECT_EQ(desktop::ScriptRunner::State::Finished, runner.state()) << runner.error();
     // The route waits on still screens often enough for the check to mean something.
     EXPECT_GT(undrawn, frame / 20) << undrawn << " of " << frame << " frames undrawn";
-    std::cout << undrawn << " of " << frame << " frames undrawn\n";
     setHost(nullptr);
 }
 
