@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 #include <filesystem>
@@ -228,8 +229,11 @@ int App::run() {
         status = runHeadless(runner_.get());
     } else {
         while (windowFrame()) {
+            // Sleeps to just past the next frame's start rather than spinning
+            // up to it: game time is paid out by the time that has passed, so
+            // waking under a millisecond late loses no step.
             double left = frameTimeLeft();
-            SDL_Delay(left > 0.001 ? Uint32(left * 1000.0) : 0);
+            if (left > 0) SDL_Delay(Uint32(std::ceil(left * 1000.0)));
         }
         for (const std::string& line : stats_.report()) std::cerr << "game: " << line << '\n';
         status = gameEnded() ? exitStatus_ : 0;

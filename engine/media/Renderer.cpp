@@ -220,8 +220,8 @@ std::vector<unsigned char> Renderer::pixels() {
     SDL_RenderFlush(sdl(renderer_));
     const size_t row = size_t(s->w) * 4;
     out.resize(row * size_t(s->h));
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.data() + row * size_t(y), static_cast<const unsigned char*>(s->pixels) + size_t(s->pitch) * size_t(y), row);
+    const auto* in = static_cast<const unsigned char*>(s->pixels);
+    for (size_t y = 0; y < size_t(s->h); ++y) std::memcpy(out.data() + row * y, in + size_t(s->pitch) * y, row);
     return out;
 }
 

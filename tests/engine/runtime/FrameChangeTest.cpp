@@ -67,7 +67,12 @@ TEST_F(FrameChangeTest, WhatShowsDifferentlyChangesTheFrame) {
         {"a frame stepped", [](FrameChangeTest&) {}, false},
         {"position set to the same", [](FrameChangeTest& t) { t.sprite->setPosition(100, 100); }, false},
         {"moved", [](FrameChangeTest& t) { t.sprite->setPosition(101, 100); }, true},
-        {"moved and back", [](FrameChangeTest& t) { t.sprite->setPosition(1, 1), t.sprite->setPosition(100, 100); }, false},
+        {"moved and back",
+         [](FrameChangeTest& t) {
+             t.sprite->setPosition(1, 1);
+             t.sprite->setPosition(100, 100);
+         },
+         false},
         {"a child moved", [](FrameChangeTest& t) { t.child->setPosition(3, 0); }, true},
         {"scaled", [](FrameChangeTest& t) { t.sprite->setScale(1.5f); }, true},
         {"rotated", [](FrameChangeTest& t) { t.sprite->setRotation(10); }, true},
