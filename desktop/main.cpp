@@ -24,12 +24,15 @@ int main(int argc, char** argv) {
 #ifdef __GLIBC__
     // Pictures are large blocks, freed when no scene needs them and soon
     // followed by others of like sizes. On the heap (up to 32 MiB, the most
-    // glibc takes on a 64-bit system) a freed picture's memory serves the next one at once,
-    // where an mmap of its own would be handed back and the next picture's
-    // pages cleared by the kernel again. Free memory at the heap's top past
-    // the cache's idle budget goes back to the system.
+    // glibc takes on a 64-bit system) a freed picture's memory serves the
+    // next one at once, where an mmap of its own would be handed back and the
+    // next picture's pages cleared by the kernel again. One heap for every
+    // thread, so that what the prefetch worker decoded and the main thread
+    // freed serves either; free memory at its top past the cache's idle
+    // budget goes back to the system.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, int(engine::kIdleBudgetBytes));
+    mallopt(M_ARENA_MAX, 1);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::OptionsResult parsed = desktop::parseOptions(args);
