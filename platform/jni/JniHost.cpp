@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Director.h"
 #include "game/bridge/Bridge.h"
 #include "platform/jni/JavaString.h"
 
@@ -160,6 +161,8 @@ void JniHost::deliverPending() {
                     batch.dropped, HostInbox::kMaxTextBytes, HostInbox::kMaxWaiting);
     for (const std::string& text : batch.texts) bridge::receive(text.data(), text.size());
 }
+
+bool JniHost::frameChanged() { return frameChange_.changed(engine::Director::instance()); }
 
 JniHost* installed() { return installedHost.load(); }
 
