@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -60,8 +61,11 @@ int run(shell::Options options) {
     if (!table.empty() && !autoplay) return app.close(recordTable(table, nullptr));
     if (table.empty() && !headless) {
         while (app.windowFrame()) {
+            // Sleeps to just past the next frame's start rather than spinning
+            // up to it: game time is paid out by the time that has passed, so
+            // waking under a millisecond late loses no step.
             double left = app.frameTimeLeft();
-            SDL_Delay(left > 0.001 ? Uint32(left * 1000.0) : 0);
+            if (left > 0) SDL_Delay(Uint32(std::ceil(left * 1000.0)));
         }
         return app.finish();
     }

@@ -6,6 +6,7 @@
 #endif
 
 #include "desktop/Program.h"
+#include "engine/media/ImageLimits.h"
 #include "engine/store/Settings.h"
 #include "shell/DrawingProbe.h"
 #include "shell/Options.h"
@@ -21,11 +22,17 @@ std::string exePath(const char* argv0) {
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
-    // Pictures are large blocks freed when their scene goes. A fixed mmap
-    // threshold gives each back to the system when freed; glibc's default
-    // raises the threshold after the first such free and keeps later ones on
-    // the heap, where they stay resident.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Pictures are large blocks, freed when no scene needs them and soon
+    // followed by others of like sizes. On the heap (up to 32 MiB, the most
+    // glibc takes on a 64-bit system) a freed picture's memory serves the
+    // next one at once, where an mmap of its own would be handed back and the
+    // next picture's pages cleared by the kernel again. One heap for every
+    // thread, so that what the prefetch worker decoded and the main thread
+    // freed serves either; free memory at its top past the cache's idle
+    // budget goes back to the system.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, int(engine::kIdleBudgetBytes));
+    mallopt(M_ARENA_MAX, 1);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     shell::OptionsResult parsed = shell::parseOptions(args);

@@ -265,7 +265,9 @@ bool App::windowFrame(int fixedSteps) {
     Uint64 stepsEnd = SDL_GetPerformanceCounter();
     if (gameEnded() || (runner && runner->state() != ScriptRunner::State::Running)) return false;
     if (steps > 0 && !background_) {
-        window_->draw();
+        // A frame that shows what the window shows already is not drawn again.
+        const bool changed = frameChange_.changed(director());
+        if (changed || window_->needsDrawing()) window_->draw();
         // The frame's spare time goes to what comes next: pictures the
         // worker has decoded enter the cache and get their textures, so
         // the frame that first draws them uploads nothing. Counted in

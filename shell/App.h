@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/runtime/FrameChange.h"
 #include "shell/CommandSource.h"
 #include "shell/FrameHost.h"
 #include "shell/FrameStats.h"
@@ -90,6 +91,7 @@ private:
     uint64_t loopLast_ = 0;
     double loopOwed_ = 0;
     FrameStats stats_;
+    engine::FrameChange frameChange_;
     std::unique_ptr<CommandSource> source_;
     std::unique_ptr<engine::Renderer> offscreen_;  // headless shots, made on first use
     std::unique_ptr<GameWindow> window_;

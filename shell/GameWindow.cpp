@@ -83,6 +83,7 @@ bool GameWindow::handleEvents(ScriptTarget& game) {
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 director().setFrameSize({float(e.window.data1), float(e.window.data2)});
+                stale_ = true;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 game.background();
@@ -90,6 +91,11 @@ bool GameWindow::handleEvents(ScriptTarget& game) {
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 game.foreground();
+                stale_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+                stale_ = true;
                 break;
             default:
                 break;
@@ -201,13 +207,17 @@ void GameWindow::showAdvert(int slot) {
     advertFrames_ = kAdvertFrames;
 }
 
-void GameWindow::closeAdvert() { advertFrames_ = 0; }
+void GameWindow::closeAdvert() {
+    advertFrames_ = 0;
+    stale_ = true;
+}
 
 void GameWindow::frameDone() {
-    if (advertFrames_ > 0) --advertFrames_;
+    if (advertFrames_ > 0 && --advertFrames_ == 0) stale_ = true;
 }
 
 void GameWindow::draw() {
+    stale_ = false;
     if (!advertShown()) {
         engine::drawFrame(*renderer_);
         return;

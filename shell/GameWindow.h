@@ -33,7 +33,12 @@ public:
     bool handleEvents(ScriptTarget& game);
     // Advances the advert overlay by one frame of game time.
     void frameDone();
+    // Draws the game's frame, or the advert over it, and presents it.
     void draw();
+    // Whether the window's pixels are not the game's last frame (the window
+    // was uncovered, resized or restored, or an advert came or went), so the
+    // next frame is drawn even when the game shows what it showed.
+    bool needsDrawing() const { return stale_ || advertShown(); }
     bool savePNG(const std::string& path);
     int texturesMade() const;
     // Textures of pictures decoded ahead, made in `seconds` of spare time.
@@ -64,6 +69,7 @@ private:
     int64_t fingerId_ = 0;
     bool backDown_ = false;
     bool swallowBack_ = false;   // the key press that closed an advert
+    bool stale_ = true;
 };
 
 }  // namespace shell

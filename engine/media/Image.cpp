@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <utility>
 
 namespace engine {
@@ -11,6 +12,12 @@ Image::Image(std::string imageName, void* surface)
       width(static_cast<SDL_Surface*>(surface)->w),
       height(static_cast<SDL_Surface*>(surface)->h),
       surface_(surface) {}
+
+uint64_t newImageSerial() {
+    // Pictures are made on the prefetch worker too.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 Image::~Image() {
     if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));

@@ -4,10 +4,15 @@
 // texture of its own (Texture.h); a renderer that keeps pixels in textures
 // alone takes the pixels when it makes the texture, and the picture then
 // has pixels only while that renderer lives.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace engine {
+
+// A number no other picture of this run has had, so that a picture made
+// where a freed one lived is not taken for it.
+uint64_t newImageSerial();
 
 class Image : public std::enable_shared_from_this<Image> {
 public:
@@ -19,6 +24,8 @@ public:
 
     const std::string name;
     const int width, height;
+    // Pixels never change once made: a picture with other pixels is another Image.
+    const uint64_t serial = newImageSerial();
     // Decoded size, wherever the pixels live.
     int64_t bytes() const { return int64_t(width) * height * 4; }
     // SDL_Surface*, or null once a renderer took the pixels.

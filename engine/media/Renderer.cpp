@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/DesignSize.h"
 #include "engine/core/Log.h"
@@ -201,6 +202,18 @@ void Renderer::drawImage(const Image& image, const Rect& src, const Transform& w
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(sdl(renderer_), tex, v, 4, indices, 6);
+}
+
+std::vector<unsigned char> Renderer::pixels() {
+    std::vector<unsigned char> out;
+    auto* s = static_cast<SDL_Surface*>(surface_);
+    if (!s) return out;
+    SDL_RenderFlush(sdl(renderer_));
+    const size_t row = size_t(s->w) * 4;
+    out.resize(row * size_t(s->h));
+    const auto* in = static_cast<const unsigned char*>(s->pixels);
+    for (size_t y = 0; y < size_t(s->h); ++y) std::memcpy(out.data() + row * y, in + size_t(s->pitch) * y, row);
+    return out;
 }
 
 bool Renderer::savePNG(const std::string& path, const std::function<void()>& redraw) {

@@ -33,6 +33,9 @@ public:
     // Saves the frame last drawn. A window's frame cannot be read back once
     // presented: `redraw` draws it again (begin and the drawing, no present).
     bool savePNG(const std::string& path, const std::function<void()>& redraw);
+    // The off-screen renderer's pixels as last drawn, RGBA row by row (tests
+    // compare frames with it); empty for a window's renderer.
+    std::vector<unsigned char> pixels();
 
     void drawImage(const Image& image, const Rect& src, const Transform& world, Size size,
                    Color3 tint, float opacity, bool flipX, bool flipY, Blend blend) override;

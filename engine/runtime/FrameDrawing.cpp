@@ -8,25 +8,20 @@
 
 namespace engine {
 
-void drawScenes(Renderer& renderer) {
-    Director& d = Director::instance();
-    renderer.begin(d.designSize());
+FrameView frameView(const Director& d) {
     Scene* incoming = d.runningScene();
-    if (!d.isFading()) {
-        if (incoming) drawTree(renderer, *incoming);
-        return;
-    }
-    // Fade through black: the old scene darkens to black, then the new one appears.
-    float p = float(d.fadeProgress());
-    float black;
-    if (p < 0.5f) {
-        if (Scene* out = d.outgoingScene()) drawTree(renderer, *out);
-        black = p * 2.0f;
-    } else {
-        if (incoming) drawTree(renderer, *incoming);
-        black = (1.0f - p) * 2.0f;
-    }
-    renderer.darken(black);
+    if (!d.isFading()) return {incoming, 0.0f};
+    const float p = float(d.fadeProgress());
+    if (p < 0.5f) return {d.outgoingScene(), p * 2.0f};
+    return {incoming, (1.0f - p) * 2.0f};
+}
+
+void drawScenes(Renderer& renderer) {
+    const Director& d = Director::instance();
+    renderer.begin(d.designSize());
+    const FrameView view = frameView(d);
+    if (view.scene) drawTree(renderer, *view.scene);
+    renderer.darken(view.black);
 }
 
 void drawFrame(Renderer& renderer) {

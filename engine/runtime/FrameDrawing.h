@@ -4,11 +4,21 @@
 
 namespace engine {
 
+class Director;
 class Node;
 class Renderer;
+class Scene;
 
-// Draws the running scene, and during a fade the scene going out, under the
-// fade through black; not presented.
+// What a frame shows: one scene (null when none), with black of opacity
+// `black` (0..1) laid over it. A fade through black darkens the outgoing
+// scene to black, then the incoming one appears.
+struct FrameView {
+    const Scene* scene = nullptr;
+    float black = 0;
+};
+FrameView frameView(const Director& director);
+
+// Draws the director's frameView(); not presented.
 void drawScenes(Renderer& renderer);
 // drawScenes() and present.
 void drawFrame(Renderer& renderer);

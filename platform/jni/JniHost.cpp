@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Director.h"
 #include "game/bridge/Bridge.h"
 #include "platform/jni/JavaString.h"
 
@@ -154,6 +155,8 @@ void JniHost::post(JNIEnv* env, jstring json) {
 }
 
 void JniHost::deliverPending() { inbox_.deliver(); }
+
+bool JniHost::frameChanged() { return frameChange_.changed(engine::Director::instance()); }
 
 JniHost* installed() { return installedHost.load(); }
 
