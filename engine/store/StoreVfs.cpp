@@ -50,7 +50,11 @@ int checkedOpen(const char* path, int flags, int mode) {
         return fd;
     }
     ::close(fd);
-    if (main) t_last = {std::nullopt, "\"" + std::string(path) + "\" is not a regular file once opened"};
+    if (main) {
+        std::string why = "\"";
+        why.append(path).append("\" is not a regular file once opened");
+        t_last = {std::nullopt, why};
+    }
     errno = ENODEV;
     return -1;
 }
