@@ -15,11 +15,18 @@ struct Context {
     // Pictures painted like real art (light, shade, grain) over the placeholder's
     // colours, with the placeholder's alpha kept exactly.
     bool realistic = false;
+    // The illustrated pack: pictures with a drawing are rendered from artDir
+    // (assets/art); the rest fall back to the placeholder.
+    std::string artDir;
 };
 
 // Needs SDL_ttf initialised; images are saved through SDL_image.
 Bytes makeImage(const Entry& e, const Context& ctx, std::string& err);
 void closeImageFonts();  // before TTF_Quit
+// A picture rendered from its drawing (Entry::art), exactly its listed size.
+Bytes makeArt(const Entry& e, const Context& ctx, std::string& err);
+// Straight-alpha RGBA pixels as the file's format: PNG, or JPEG over white for .jpg.
+Bytes encodePicture(unsigned char* rgba, int width, int height, const std::string& file, std::string& err);
 Bytes makeFont(const Entry& e, const Context& ctx, std::string& err);
 Bytes makeParticles(const Entry& e, std::string& err);
 Bytes makeSound(const Entry& e, std::string& err);

@@ -31,6 +31,15 @@ struct Entry {
     std::string source;
     // sound: 0 means a short tone whose length follows from the name
     double seconds = 0;
+    // The drawing the illustrated pack renders the picture from (empty: the
+    // placeholder stands in): an SVG under assets/art/, the element ids drawn
+    // (all of it when empty; several stack in order on the one canvas), the
+    // part of the drawing mapped onto the picture (its whole canvas when not
+    // set) and a variant class set on the drawing's root for its own styles.
+    std::string art;
+    std::vector<std::string> layers;
+    Box crop;
+    std::string variant;
 };
 
 struct Manifest {
@@ -86,6 +95,32 @@ inline bool parseColour(const std::string& s, Entry& e) {
     }
     e.r = v[0], e.g = v[1], e.b = v[2], e.a = v[3];
     return true;
+}
+
+// Lower-case letters, digits, '-' and '_': element ids and variant classes.
+inline bool plainName(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) return false;
+    return true;
+}
+
+// "<scene>/<name>.svg": one folder deep under assets/art/, plain names only.
+inline bool artPath(const std::string& s) {
+    auto slash = s.find('/');
+    if (slash == std::string::npos || s.find('/', slash + 1) != std::string::npos) return false;
+    if (s.size() < 5 || s.compare(s.size() - 4, 4, ".svg") != 0) return false;
+    return plainName(s.substr(0, slash)) && plainName(s.substr(slash + 1, s.size() - 4 - slash - 1));
+}
+
+inline bool parseLayers(const std::string& s, std::vector<std::string>& layers) {
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, '+')) {
+        if (!plainName(part)) return false;
+        layers.push_back(part);
+    }
+    return !layers.empty() && layers.size() <= 16;
 }
 
 inline bool parseBox(const std::string& s, Box& box) {
@@ -148,6 +183,16 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
             if (!parseBox(o.substr(3), e.at)) return "bad at= box";
         } else if (o.rfind("hole=", 0) == 0) {
             if (!parseBox(o.substr(5), e.hole)) return "bad hole= box";
+        } else if (o.rfind("art=", 0) == 0) {
+            e.art = o.substr(4);
+            if (!artPath(e.art)) return "bad art= drawing (want <scene>/<name>.svg)";
+        } else if (o.rfind("layer=", 0) == 0) {
+            if (!parseLayers(o.substr(6), e.layers)) return "bad layer= ids (want id+id...)";
+        } else if (o.rfind("crop=", 0) == 0) {
+            if (!parseBox(o.substr(5), e.crop)) return "bad crop= box";
+        } else if (o.rfind("var=", 0) == 0) {
+            e.variant = o.substr(4);
+            if (!plainName(e.variant)) return "bad var= class";
         } else if (o == "text=top" || o == "text=middle" || o == "text=bottom") {
             e.text = o.substr(5);
         } else if (imageShapes().count(o)) {
@@ -159,6 +204,8 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
     for (const Box* b : {&e.at, &e.hole})
         if (b->set && (b->x + b->w > e.width || b->y + b->h > e.height))
             return "box outside the image";
+    if (e.art.empty() && (!e.layers.empty() || e.crop.set || !e.variant.empty()))
+        return "layer=, crop= and var= need an art= drawing";
     std::string ext = lowerExtension(e.file);
     if (ext != "png" && ext != "jpg") return "images must be .png or .jpg";
     return "";

@@ -1,6 +1,8 @@
-// assetgen [--realistic] <manifest> <pack dir>: writes the placeholder pack the
-// manifest lists; --realistic paints every picture like real art at the same
-// size and with the same alpha (a pack for measuring decode and draw costs).
+// assetgen [--realistic | --art <art dir>] <manifest> <pack dir>: writes the
+// placeholder pack the manifest lists; --realistic paints every picture like
+// real art at the same size and with the same alpha (a pack for measuring
+// decode and draw costs); --art renders each picture that names a drawing from
+// the drawings under <art dir>, the others falling back to the placeholder.
 // Files whose bytes did not change are left alone, and files the manifest no
 // longer lists are removed, so the pack always mirrors the manifest.
 #include <SDL.h>
@@ -56,9 +58,13 @@ int main(int argc, char** argv) {
         ctx.realistic = true;
         ++argv;
         --argc;
+    } else if (argc == 5 && std::string(argv[1]) == "--art") {
+        ctx.artDir = argv[2];
+        argv += 2;
+        argc -= 2;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: assetgen [--realistic] <manifest> <pack dir>\n");
+        std::fprintf(stderr, "usage: assetgen [--realistic | --art <art dir>] <manifest> <pack dir>\n");
         return 2;
     }
     auto started = std::chrono::steady_clock::now();
@@ -93,12 +99,21 @@ int main(int argc, char** argv) {
     const char* fontDir = SDL_getenv("ASSETGEN_FONT_DIR");
     ctx.fontDir = fontDir ? fontDir : ASSETGEN_FONT_DIR;
 
-    int failures = 0, written = 0;
+    int failures = 0, written = 0, drawn = 0, placeholders = 0;
+    const bool illustrated = !ctx.artDir.empty();
     for (const auto& e : m.entries) {
         std::string err;
         Bytes b;
         switch (e.kind) {
-            case Entry::Kind::Image: b = makeImage(e, ctx, err); break;
+            case Entry::Kind::Image:
+                if (illustrated && !e.art.empty()) {
+                    b = makeArt(e, ctx, err);
+                    ++drawn;
+                } else {
+                    b = makeImage(e, ctx, err);
+                    placeholders += illustrated;
+                }
+                break;
             case Entry::Kind::Font: b = makeFont(e, ctx, err); break;
             case Entry::Kind::Particles: b = makeParticles(e, err); break;
             case Entry::Kind::Sound: b = makeSound(e, err); break;
@@ -134,5 +149,6 @@ int main(int argc, char** argv) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %zu assets, %d written, %d removed, %d failed, %.0f ms\n", m.entries.size(), written,
                 removed, failures, ms);
+    if (illustrated) std::printf("assetgen: %d pictures drawn, %d still placeholders\n", drawn, placeholders);
     return failures ? 1 : 0;
 }
