@@ -35,7 +35,8 @@ struct Entry {
     // placeholder stands in): an SVG under assets/art/, the element ids drawn
     // (all of it when empty; several stack in order on the one canvas), the
     // part of the drawing mapped onto the picture (its whole canvas when not
-    // set) and a variant class set on the drawing's root for its own styles.
+    // set) and the variant classes (blank-separated) set on the drawing's root
+    // for its own style rules.
     std::string art;
     std::vector<std::string> layers;
     Box crop;
@@ -113,14 +114,15 @@ inline bool artPath(const std::string& s) {
     return plainName(s.substr(0, slash)) && plainName(s.substr(slash + 1, s.size() - 4 - slash - 1));
 }
 
-inline bool parseLayers(const std::string& s, std::vector<std::string>& layers) {
+// "a+b+c": element ids or classes.
+inline bool parseNames(const std::string& s, std::vector<std::string>& names) {
     std::stringstream ss(s);
     std::string part;
     while (std::getline(ss, part, '+')) {
         if (!plainName(part)) return false;
-        layers.push_back(part);
+        names.push_back(part);
     }
-    return !layers.empty() && layers.size() <= 16;
+    return !names.empty() && names.size() <= 16;
 }
 
 inline bool parseBox(const std::string& s, Box& box) {
@@ -187,12 +189,13 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
             e.art = o.substr(4);
             if (!artPath(e.art)) return "bad art= drawing (want <scene>/<name>.svg)";
         } else if (o.rfind("layer=", 0) == 0) {
-            if (!parseLayers(o.substr(6), e.layers)) return "bad layer= ids (want id+id...)";
+            if (!parseNames(o.substr(6), e.layers)) return "bad layer= ids (want id+id...)";
         } else if (o.rfind("crop=", 0) == 0) {
             if (!parseBox(o.substr(5), e.crop)) return "bad crop= box";
         } else if (o.rfind("var=", 0) == 0) {
-            e.variant = o.substr(4);
-            if (!plainName(e.variant)) return "bad var= class";
+            std::vector<std::string> classes;
+            if (!parseNames(o.substr(4), classes)) return "bad var= classes (want class+class...)";
+            for (const auto& c : classes) e.variant += (e.variant.empty() ? "" : " ") + c;
         } else if (o == "text=top" || o == "text=middle" || o == "text=bottom") {
             e.text = o.substr(5);
         } else if (imageShapes().count(o)) {
