@@ -116,6 +116,7 @@ inline bool artPath(const std::string& s) {
 
 // "a+b+c": element ids or classes.
 inline bool parseNames(const std::string& s, std::vector<std::string>& names) {
+    if (s.empty() || s.back() == '+') return false;  // getline drops an empty last part
     std::stringstream ss(s);
     std::string part;
     while (std::getline(ss, part, '+')) {

@@ -80,6 +80,15 @@ TEST(AssetManifest, RejectsFaultyLines) {
         "image \"a b.png 10 10 #ffffff",           // unclosed quote
         "image \" a.png\" 10 10 #ffffff",          // leading blank
         "image \"a\tb.png\" 10 10 #ffffff",        // control character
+        "image a.png 10 10 #ffffff art=home/../x.svg",      // drawing outside assets/art
+        "image a.png 10 10 #ffffff art=/etc/x.svg",
+        "image a.png 10 10 #ffffff art=x.svg",               // no scene folder
+        "image a.png 10 10 #ffffff art=home/x.png",          // not a drawing
+        "image a.png 10 10 #ffffff layer=eyes",               // layer without a drawing
+        "image a.png 10 10 #ffffff art=home/x.svg layer=a+",  // empty id
+        "image a.png 10 10 #ffffff art=home/x.svg layer=A\"",
+        "image a.png 10 10 #ffffff art=home/x.svg crop=0,0,0,5",
+        "image a.png 10 10 #ffffff art=home/x.svg var=a\"b",  // would break out of the class
     };
     for (const char* line : bad) {
         auto m = parse(line);
@@ -87,6 +96,17 @@ TEST(AssetManifest, RejectsFaultyLines) {
         ASSERT_EQ(m.errors.size(), 1u) << line;
         EXPECT_EQ(m.errors[0].rfind("line 1: ", 0), 0u) << m.errors[0];
     }
+}
+
+TEST(AssetManifest, ReadsADrawingWithItsLayersCropAndVariant) {
+    auto m = parse("image a.png 10 20 #ffffff art=home/kid.svg layer=body+eyes-open crop=5,6,7,8 var=pressed+mint\n");
+    ASSERT_TRUE(m.errors.empty()) << m.errors[0];
+    const auto& e = m.entries.at(0);
+    EXPECT_EQ(e.art, "home/kid.svg");
+    EXPECT_EQ(e.layers, (std::vector<std::string>{"body", "eyes-open"}));
+    EXPECT_TRUE(e.crop.set);
+    EXPECT_EQ(e.crop.x + e.crop.y + e.crop.w + e.crop.h, 26);
+    EXPECT_EQ(e.variant, "pressed mint");
 }
 
 TEST(AssetManifest, ReportsADuplicateAtItsSecondLine) {
