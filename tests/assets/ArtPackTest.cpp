@@ -70,7 +70,9 @@ const fs::path kPack = TEST_ART_PACK_DIR;
 int buildPack(const fs::path& out, std::string& report) {
     fs::path log = out;
     log += ".log";
-    std::string cmd = std::string(TEST_ASSETGEN_BIN) + " --art " + TEST_SOURCE_DIR + "/assets/art " + TEST_SOURCE_DIR +
+    // fontconfig's lifelong caches are no leak of assetgen's (see the file).
+    std::string cmd = std::string("LSAN_OPTIONS=suppressions=") + TEST_SOURCE_DIR + "/assets/generator/lsan.supp " +
+                      TEST_ASSETGEN_BIN + " --art " + TEST_SOURCE_DIR + "/assets/art " + TEST_SOURCE_DIR +
                       "/assets/manifest.txt " + out.string() + " >" + log.string() + " 2>&1";
     int status = std::system(cmd.c_str());
     std::ifstream in(log);
@@ -151,6 +153,7 @@ struct Member {
 };
 struct Group {
     const char* name;
+    int width, height;  // the shared canvas
     std::vector<Member> members;
 };
 
@@ -163,19 +166,23 @@ std::vector<Member> sameBox(std::initializer_list<const char*> files, int w, int
 const std::vector<Group>& groups() {
     static const std::vector<Group> g = [] {
         std::vector<Group> v = {
-            {"Home girl", sameBox({"h_chr_1.png", "h_eyes_open.png", "h_eyes_closed.png"}, 240, 400)},
-            {"Home boy", sameBox({"h_chr_2.png", "h_eyes1_open.png", "h_eyes1_closed.png"}, 240, 400)},
-            {"activity 1 character",
-             sameBox({"p1_chr.png", "p1_cap.png", "p1_cap_2.png", "p1_eyes_open.png", "p1_eyes_closed.png"}, 360, 540)},
-            {"activity 3 character",
+            {"Home girl", 240, 400, sameBox({"h_chr_1.png", "h_eyes_open.png", "h_eyes_closed.png"}, 240, 400)},
+            {"Home boy", 240, 400, sameBox({"h_chr_2.png", "h_eyes1_open.png", "h_eyes1_closed.png"}, 240, 400)},
+            // The scene shows the caps 60 points above the boy.
+            {"activity 1 character", 360, 600, {{"p1_chr.png", 0, 60, 360, 540},
+                                                {"p1_eyes_open.png", 0, 60, 360, 540},
+                                                {"p1_eyes_closed.png", 0, 60, 360, 540},
+                                                {"p1_cap.png", 0, 0, 360, 540},
+                                                {"p1_cap_2.png", 0, 0, 360, 540}}},
+            {"activity 3 character", 1096, 640,
              sameBox({"p3_bar.png", "p3_chr.png", "p3_eyes_open.png", "p3_eyes_closed.png"}, 1096, 640)},
-            {"activity 5 character", sameBox({"p5_chr.png", "p5_chr_eyesOpen.png", "p1_chr_eyesClosed.png"}, 1096, 640)},
-            {"activity 5 hair",
+            {"activity 5 character", 1096, 640, sameBox({"p5_chr.png", "p5_chr_eyesOpen.png", "p1_chr_eyesClosed.png"}, 1096, 640)},
+            {"activity 5 hair", 360, 200,
              sameBox({"p5_chr_hairs.png", "p5_chr_hairs_1.png", "p5_chr_shampooLayer.png"}, 360, 200)},
-            {"activity 7 character", sameBox({"p7_chr.png", "p7_chr_eyes.png", "p7_chr_eyesClose.png"}, 300, 420)},
-            {"bin", sameBox({"p3_dustbin1.png", "p3_dustbin2.png"}, 150, 170)},
-            {"blender", sameBox({"p7_blender_1.png", "p7_blender_2.png"}, 220, 300)},
-            {"chair", {{"p2_chair.png", 0, 0, 1096, 640},
+            {"activity 7 character", 300, 420, sameBox({"p7_chr.png", "p7_chr_eyes.png", "p7_chr_eyesClose.png"}, 300, 420)},
+            {"bin", 150, 170, sameBox({"p3_dustbin1.png", "p3_dustbin2.png"}, 150, 170)},
+            {"blender", 220, 300, sameBox({"p7_blender_1.png", "p7_blender_2.png"}, 220, 300)},
+            {"chair", 1096, 640, {{"p2_chair.png", 0, 0, 1096, 640},
                        {"p2_chair_apply_1.png", 578, 210, 200, 260},
                        {"p2_chair_apply_2.png", 578, 210, 200, 260},
                        {"p2_chair_apply_3.png", 578, 210, 200, 260},
@@ -184,7 +191,7 @@ const std::vector<Group>& groups() {
         std::vector<const char*> p6 = {"p6_chr.png", "p6_chr_eyes.png", "p6_chr_eyesClose.png"};
         static std::vector<std::string> hair;
         for (int i = 1; i <= 10; ++i) hair.push_back("p6_hair_" + std::to_string(i) + ".png");
-        Group six{"activity 6 character", {}};
+        Group six{"activity 6 character", 320, 560, {}};
         for (const char* f : p6) six.members.push_back({f, 0, 0, 320, 560});
         for (const auto& f : hair) six.members.push_back({f.c_str(), 0, 0, 320, 560});
         v.push_back(six);
@@ -203,7 +210,6 @@ TEST(ArtManifest, LayersThatStackComeFromOneCanvas) {
         for (const Member& m : g.members)
             if (const Entry* e = pack::find(m.file); e && !e->art.empty()) anyDrawn = true, drawing = e->art;
         if (!anyDrawn) continue;
-        const Member& canvas = g.members.front();
         for (const Member& m : g.members) {
             SCOPED_TRACE(m.file);
             const Entry* e = pack::find(m.file);
@@ -211,7 +217,7 @@ TEST(ArtManifest, LayersThatStackComeFromOneCanvas) {
             EXPECT_EQ(e->art, drawing);
             EXPECT_EQ(e->width, m.w);
             EXPECT_EQ(e->height, m.h);
-            const bool whole = m.x == 0 && m.y == 0 && m.w == canvas.w && m.h == canvas.h;
+            const bool whole = m.x == 0 && m.y == 0 && m.w == g.width && m.h == g.height;
             if (whole) {
                 EXPECT_FALSE(e->crop.set);
             } else {
