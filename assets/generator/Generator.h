@@ -18,6 +18,8 @@ struct Context {
     // The illustrated pack: pictures with a drawing are rendered from artDir
     // (assets/art); the rest fall back to the placeholder.
     std::string artDir;
+    std::string systemFontDir = "/usr/share/fonts";  // where art= fonts are found
+    std::string docDir = "/usr/share/doc";           // where their packages' copyright files are
 };
 
 // Needs SDL_ttf initialised; images are saved through SDL_image.
@@ -28,6 +30,9 @@ Bytes makeArt(const Entry& e, const Context& ctx, std::string& err);
 // Straight-alpha RGBA pixels as the file's format: PNG, or JPEG over white for .jpg.
 Bytes encodePicture(unsigned char* rgba, int width, int height, const std::string& file, std::string& err);
 Bytes makeFont(const Entry& e, const Context& ctx, std::string& err);
+// The file name and text of a font package's licence, shipped in the illustrated pack.
+std::string licenceFile(const std::string& package);
+Bytes readLicence(const std::string& package, const Context& ctx, std::string& err);
 Bytes makeParticles(const Entry& e, std::string& err);
 Bytes makeSound(const Entry& e, std::string& err);
 

@@ -28,6 +28,8 @@ struct Entry {
     Box at, hole;
     std::string text = "middle";  // where the file name is written: top, middle, bottom
     // font: the DejaVu file to copy; particles: the style
+    // (a font's art is its face for the illustrated pack and variant the
+    // Debian package whose copyright text ships beside it)
     std::string source;
     // sound: 0 means a short tone whose length follows from the name
     double seconds = 0;
@@ -215,6 +217,35 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
     return "";
 }
 
+// font <file> [dejavu-file] [art=<folder>/.../<face> licence=<package>]: the
+// illustrated pack's face is a file under the system's font folder, shipped
+// with its Debian package's copyright text.
+inline std::string parseFont(const std::vector<std::string>& t, Entry& e) {
+    const char* usage = "font takes <file> [dejavu-file] [art=<path under the font folder> licence=<package>]";
+    e.source = "DejaVuSans.ttf";
+    size_t i = 2;
+    if (i < t.size() && t[i].find('=') == std::string::npos) e.source = t[i++];
+    if (!plainFileName(e.source)) return usage;
+    for (; i < t.size(); ++i) {
+        if (t[i].rfind("art=", 0) == 0 && e.art.empty()) {
+            e.art = t[i].substr(4);
+            std::stringstream ss(e.art);
+            std::string part;
+            int parts = 0;
+            while (std::getline(ss, part, '/'))
+                if (!plainFileName(part) || ++parts > 4) return "bad art= font path";
+            if (parts < 2 || e.art.back() == '/') return "bad art= font path";
+        } else if (t[i].rfind("licence=", 0) == 0 && e.variant.empty()) {
+            e.variant = t[i].substr(8);
+            if (!plainName(e.variant)) return "bad licence= package";
+        } else {
+            return usage;
+        }
+    }
+    if (e.art.empty() != e.variant.empty()) return "art= and licence= go together";
+    return "";
+}
+
 }  // namespace detail
 
 inline Manifest parseManifest(std::istream& in) {
@@ -251,8 +282,7 @@ inline Manifest parseManifest(std::istream& in) {
                 err = detail::parseImage(t, e);
             } else if (t[0] == "font") {
                 e.kind = Entry::Kind::Font;
-                e.source = t.size() > 2 ? t[2] : "DejaVuSans.ttf";
-                if (t.size() > 3 || !detail::plainFileName(e.source)) err = "font takes <file> [dejavu-file]";
+                err = detail::parseFont(t, e);
             } else if (t[0] == "particles") {
                 e.kind = Entry::Kind::Particles;
                 if (t.size() != 3 || !particleStyles().count(t[2]))

@@ -72,12 +72,14 @@ int main(int argc, char** argv) {
     for (const auto& e : m.errors) std::fprintf(stderr, "%s: %s\n", argv[1], e.c_str());
     if (!m.errors.empty()) return 1;
 
-    std::set<std::string> listed;
+    std::set<std::string> listed, licences;
     bool needsTexture = false;
     for (const auto& e : m.entries) {
         listed.insert(e.file);
         needsTexture |= e.kind == Entry::Kind::Particles;
+        if (!ctx.artDir.empty() && e.kind == Entry::Kind::Font && !e.variant.empty()) licences.insert(e.variant);
     }
+    for (const auto& l : licences) listed.insert(licenceFile(l));
     if (needsTexture && !listed.count(kParticleTexture)) {
         std::fprintf(stderr, "%s: particle lists need %s in the manifest\n", argv[1], kParticleTexture);
         return 1;
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
     const char* fontDir = SDL_getenv("ASSETGEN_FONT_DIR");
     ctx.fontDir = fontDir ? fontDir : ASSETGEN_FONT_DIR;
 
-    int failures = 0, written = 0, drawn = 0, placeholders = 0;
+    int failures = 0, written = 0, drawn = 0, placeholders = 0, dejaVuFonts = 0;
     const bool illustrated = !ctx.artDir.empty();
     for (const auto& e : m.entries) {
         std::string err;
@@ -114,7 +116,10 @@ int main(int argc, char** argv) {
                     placeholders += illustrated;
                 }
                 break;
-            case Entry::Kind::Font: b = makeFont(e, ctx, err); break;
+            case Entry::Kind::Font:
+                b = makeFont(e, ctx, err);
+                dejaVuFonts += illustrated && e.art.empty();
+                break;
             case Entry::Kind::Particles: b = makeParticles(e, err); break;
             case Entry::Kind::Sound: b = makeSound(e, err); break;
         }
@@ -134,6 +139,24 @@ int main(int argc, char** argv) {
         ++written;
     }
 
+    // The fonts' licence texts, once per package.
+    for (const auto& l : licences) {
+        std::string err;
+        Bytes b = readLicence(l, ctx, err);
+        fs::path p = outDir / licenceFile(l);
+        if (b.empty()) {
+            std::fprintf(stderr, "assetgen: licence of %s: %s\n", l.c_str(), err.c_str());
+            ++failures;
+        } else if (!sameContent(p, b)) {
+            if (writeFile(p, b)) {
+                ++written;
+            } else {
+                std::fprintf(stderr, "assetgen: cannot write %s\n", p.c_str());
+                ++failures;
+            }
+        }
+    }
+
     int removed = 0;
     for (const auto& de : fs::directory_iterator(outDir, ec)) {
         std::string name = de.path().filename().string();
@@ -149,6 +172,9 @@ int main(int argc, char** argv) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %zu assets, %d written, %d removed, %d failed, %.0f ms\n", m.entries.size(), written,
                 removed, failures, ms);
-    if (illustrated) std::printf("assetgen: %d pictures drawn, %d still placeholders\n", drawn, placeholders);
+    if (illustrated) {
+        std::printf("assetgen: %d pictures drawn, %d still placeholders\n", drawn, placeholders);
+        std::printf("assetgen: %d fonts still DejaVu copies\n", dejaVuFonts);
+    }
     return failures ? 1 : 0;
 }

@@ -89,6 +89,9 @@ TEST(AssetManifest, RejectsFaultyLines) {
         "image a.png 10 10 #ffffff art=home/x.svg layer=A\"",
         "image a.png 10 10 #ffffff art=home/x.svg crop=0,0,0,5",
         "image a.png 10 10 #ffffff art=home/x.svg var=a\"b",  // would break out of the class
+        "font f.ttf art=../x/f.ttf licence=fonts-x",            // face outside the font folder
+        "font f.ttf art=truetype/x/f.ttf",                      // no licence to ship
+        "font f.ttf DejaVuSans.ttf art=f.ttf licence=fonts-x",
     };
     for (const char* line : bad) {
         auto m = parse(line);
