@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace assetgen {
 namespace {
@@ -68,6 +69,19 @@ bool withVariant(std::string& svg, const std::string& variant, std::string& err)
     }
     svg.insert(at + 4, " class=\"" + variant + "\"");
     return true;
+}
+
+// The first id given to two elements, or "": a layer named by such an id could
+// quietly render the wrong element (a gradient instead of a group).
+std::string duplicateId(const std::string& svg) {
+    std::set<std::string> seen;
+    for (size_t at = svg.find(" id=\""); at != std::string::npos; at = svg.find(" id=\"", at + 5)) {
+        size_t end = svg.find('"', at + 5);
+        if (end == std::string::npos) break;
+        std::string id = svg.substr(at + 5, end - at - 5);
+        if (!seen.insert(id).second) return id;
+    }
+    return "";
 }
 
 struct GObjectFree {
@@ -154,6 +168,10 @@ Bytes makeArt(const Entry& e, const Context& ctx, std::string& err) {
     const std::string* text = readDrawing(path, err);
     if (!text) return {};
     std::string svg = *text;
+    if (std::string dup = duplicateId(svg); !dup.empty()) {
+        err = path + ": two elements have the id \"" + dup + "\"";
+        return {};
+    }
     if (!e.variant.empty() && !withVariant(svg, e.variant, err)) {
         err = path + ": " + err;
         return {};
