@@ -142,6 +142,23 @@ inline bool parseBox(const std::string& s, Box& box) {
     return true;
 }
 
+// A crop box may start left of or above the drawing (a picture wider than the
+// drawing's part it shows): "-x,-y,w,h" with a positive size.
+inline bool parseCrop(const std::string& s, Box& box) {
+    std::string plain;
+    std::vector<bool> negative;
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        negative.push_back(!part.empty() && part[0] == '-');
+        plain += (plain.empty() ? "" : ",") + part.substr(negative.back() ? 1 : 0);
+    }
+    if (negative.size() != 4 || negative[2] || negative[3] || !parseBox(plain, box)) return false;
+    if (negative[0]) box.x = -box.x;
+    if (negative[1]) box.y = -box.y;
+    return true;
+}
+
 // A file name the game can load and the generator can safely write: no
 // folders, no control characters; inner blanks are allowed (some of the
 // game's names have them), leading and trailing ones are not.
@@ -194,7 +211,7 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
         } else if (o.rfind("layer=", 0) == 0) {
             if (!parseNames(o.substr(6), e.layers)) return "bad layer= ids (want id+id...)";
         } else if (o.rfind("crop=", 0) == 0) {
-            if (!parseBox(o.substr(5), e.crop)) return "bad crop= box";
+            if (!parseCrop(o.substr(5), e.crop)) return "bad crop= box";
         } else if (o.rfind("var=", 0) == 0) {
             std::vector<std::string> classes;
             if (!parseNames(o.substr(4), classes)) return "bad var= classes (want class+class...)";

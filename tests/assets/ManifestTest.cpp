@@ -88,6 +88,7 @@ TEST(AssetManifest, RejectsFaultyLines) {
         "image a.png 10 10 #ffffff art=home/x.svg layer=a+",  // empty id
         "image a.png 10 10 #ffffff art=home/x.svg layer=A\"",
         "image a.png 10 10 #ffffff art=home/x.svg crop=0,0,0,5",
+        "image a.png 10 10 #ffffff art=home/x.svg crop=0,0,-5,5",    // negative size
         "image a.png 10 10 #ffffff art=home/x.svg var=a\"b",  // would break out of the class
         "font f.ttf art=../x/f.ttf licence=fonts-x",            // face outside the font folder
         "font f.ttf art=truetype/x/f.ttf",                      // no licence to ship
@@ -110,6 +111,10 @@ TEST(AssetManifest, ReadsADrawingWithItsLayersCropAndVariant) {
     EXPECT_TRUE(e.crop.set);
     EXPECT_EQ(e.crop.x + e.crop.y + e.crop.w + e.crop.h, 26);
     EXPECT_EQ(e.variant, "pressed mint");
+    auto left = parse("image a.png 10 20 #ffffff art=home/kid.svg crop=-5,-6,7,8\n");
+    ASSERT_TRUE(left.errors.empty()) << left.errors[0];
+    EXPECT_EQ(left.entries.at(0).crop.x, -5);
+    EXPECT_EQ(left.entries.at(0).crop.y, -6);
 }
 
 TEST(AssetManifest, ReportsADuplicateAtItsSecondLine) {
