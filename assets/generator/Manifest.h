@@ -41,6 +41,10 @@ struct Entry {
     std::vector<std::string> layers;
     Box crop;
     std::string variant;
+    // Sounds and fonts of the illustrated pack: art names a rendered sound
+    // under assets/sound/rendered/ or a Debian font under /usr/share/fonts;
+    // licence, for a font, the Debian package whose copyright file ships with it.
+    std::string licence;
 };
 
 struct Manifest {
@@ -215,6 +219,88 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
     return "";
 }
 
+// A rendered sound: letters, digits, '-' and '_', then .ogg or .wav.
+inline bool soundArtName(const std::string& s) {
+    if (s.size() < 5 || s.size() > 68) return false;
+    const std::string ext = s.substr(s.size() - 4);
+    if (ext != ".ogg" && ext != ".wav") return false;
+    for (size_t i = 0; i + 4 < s.size(); ++i) {
+        const char c = s[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+// A font under /usr/share/fonts: "<truetype|opentype>/<folder>/<file>.ttf|.otf",
+// plain names with the font's own capitals.
+inline bool fontArtPath(const std::string& s) {
+    std::vector<std::string> parts;
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, '/')) parts.push_back(part);
+    if (parts.size() != 3 || (parts[0] != "truetype" && parts[0] != "opentype")) return false;
+    const std::string ext = lowerExtension(parts[2]);
+    if (ext != "ttf" && ext != "otf") return false;
+    for (size_t k = 1; k < 3; ++k) {
+        if (parts[k].empty() || parts[k].size() > 64 || parts[k][0] == '.') return false;
+        for (char c : parts[k])
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_' || c == '.'))
+                return false;
+    }
+    return true;
+}
+
+// A Debian package name: lower-case letters, digits, '+', '-', '.'.
+inline bool packageName(const std::string& s) {
+    if (s.size() < 2 || s.size() > 64) return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) return false;
+    return s[0] != '-' && s[0] != '.';
+}
+
+inline std::string parseFont(const std::vector<std::string>& t, Entry& e) {
+    e.source = "DejaVuSans.ttf";
+    for (size_t i = 2; i < t.size(); ++i) {
+        const std::string& o = t[i];
+        if (o.rfind("art=", 0) == 0) {
+            e.art = o.substr(4);
+            if (!fontArtPath(e.art)) return "bad art= font (want truetype|opentype/<folder>/<file>.ttf|.otf)";
+        } else if (o.rfind("licence=", 0) == 0) {
+            e.licence = o.substr(8);
+            if (!packageName(e.licence)) return "bad licence= package";
+        } else if (i == 2 && plainFileName(o)) {
+            e.source = o;
+        } else {
+            return "font takes <file> [dejavu-file] [art=<font>] [licence=<package>]";
+        }
+    }
+    if (e.art.empty() != e.licence.empty()) return "art= and licence= go together on a font";
+    return "";
+}
+
+inline std::string parseSound(const std::vector<std::string>& t, Entry& e) {
+    for (size_t i = 2; i < t.size(); ++i) {
+        const std::string& o = t[i];
+        if (o.rfind("art=", 0) == 0) {
+            e.art = o.substr(4);
+            if (!soundArtName(e.art)) return "bad art= sound (want <name>.ogg or <name>.wav)";
+        } else if (i == 2) {
+            try {
+                size_t used = 0;
+                e.seconds = std::stod(o, &used);
+                if (used != o.size() || !(e.seconds > 0 && e.seconds <= 30)) return "bad length";
+            } catch (...) {
+                return "bad length";
+            }
+        } else {
+            return "sound takes <file> [seconds] [art=<rendered sound>]";
+        }
+    }
+    return "";
+}
+
 }  // namespace detail
 
 inline Manifest parseManifest(std::istream& in) {
@@ -251,8 +337,7 @@ inline Manifest parseManifest(std::istream& in) {
                 err = detail::parseImage(t, e);
             } else if (t[0] == "font") {
                 e.kind = Entry::Kind::Font;
-                e.source = t.size() > 2 ? t[2] : "DejaVuSans.ttf";
-                if (t.size() > 3 || !detail::plainFileName(e.source)) err = "font takes <file> [dejavu-file]";
+                err = detail::parseFont(t, e);
             } else if (t[0] == "particles") {
                 e.kind = Entry::Kind::Particles;
                 if (t.size() != 3 || !particleStyles().count(t[2]))
@@ -261,17 +346,7 @@ inline Manifest parseManifest(std::istream& in) {
                     e.source = t[2];
             } else if (t[0] == "sound") {
                 e.kind = Entry::Kind::Sound;
-                if (t.size() > 3) {
-                    err = "sound takes <file> [seconds]";
-                } else if (t.size() == 3) {
-                    try {
-                        size_t used = 0;
-                        e.seconds = std::stod(t[2], &used);
-                        if (used != t[2].size() || !(e.seconds > 0 && e.seconds <= 30)) err = "bad length";
-                    } catch (...) {
-                        err = "bad length";
-                    }
-                }
+                err = detail::parseSound(t, e);
             } else {
                 err = "unknown kind '" + t[0] + "'";
             }

@@ -2,7 +2,9 @@
 // placeholder pack the manifest lists; --realistic paints every picture like
 // real art at the same size and with the same alpha (a pack for measuring
 // decode and draw costs); --art renders each picture that names a drawing from
-// the drawings under <art dir>, the others falling back to the placeholder.
+// the drawings under <art dir>, the others falling back to the placeholder,
+// and takes the sounds and fonts that name their own (rendered sounds beside
+// <art dir> in ../sound/rendered, Debian fonts with their licences).
 // Files whose bytes did not change are left alone, and files the manifest no
 // longer lists are removed, so the pack always mirrors the manifest.
 #include <SDL.h>
@@ -52,6 +54,8 @@ bool writeFile(const fs::path& p, const Bytes& b) {
 
 }  // namespace
 
+bool assetgen::writePackFile(const fs::path& p, const Bytes& b) { return sameContent(p, b) || writeFile(p, b); }
+
 int main(int argc, char** argv) {
     Context ctx;
     if (argc == 4 && std::string(argv[1]) == "--realistic") {
@@ -60,6 +64,8 @@ int main(int argc, char** argv) {
         --argc;
     } else if (argc == 5 && std::string(argv[1]) == "--art") {
         ctx.artDir = argv[2];
+        // The rendered sounds live beside the drawings: assets/sound/rendered.
+        ctx.soundDir = (fs::path(ctx.artDir) / ".." / "sound" / "rendered").lexically_normal().string();
         argv += 2;
         argc -= 2;
     }
@@ -100,6 +106,7 @@ int main(int argc, char** argv) {
     ctx.fontDir = fontDir ? fontDir : ASSETGEN_FONT_DIR;
 
     int failures = 0, written = 0, drawn = 0, placeholders = 0;
+    int ownSounds = 0, tones = 0, ownFonts = 0, dejavu = 0;
     const bool illustrated = !ctx.artDir.empty();
     for (const auto& e : m.entries) {
         std::string err;
@@ -114,9 +121,25 @@ int main(int argc, char** argv) {
                     placeholders += illustrated;
                 }
                 break;
-            case Entry::Kind::Font: b = makeFont(e, ctx, err); break;
+            case Entry::Kind::Font:
+                if (illustrated && !e.art.empty()) {
+                    b = makeArtFont(e, ctx, err);
+                    ++ownFonts;
+                } else {
+                    b = makeFont(e, ctx, err);
+                    dejavu += illustrated;
+                }
+                break;
             case Entry::Kind::Particles: b = makeParticles(e, err); break;
-            case Entry::Kind::Sound: b = makeSound(e, err); break;
+            case Entry::Kind::Sound:
+                if (illustrated && !e.art.empty()) {
+                    b = makeArtSound(e, ctx, err);
+                    ++ownSounds;
+                } else {
+                    b = makeSound(e, err);
+                    tones += illustrated;
+                }
+                break;
         }
         fs::path p = outDir / e.file;
         if (b.empty() || !err.empty()) {
@@ -134,6 +157,8 @@ int main(int argc, char** argv) {
         ++written;
     }
 
+    if (illustrated) failures += writeLicences(m.entries, ctx, outDir.string());
+
     int removed = 0;
     for (const auto& de : fs::directory_iterator(outDir, ec)) {
         std::string name = de.path().filename().string();
@@ -150,5 +175,8 @@ int main(int argc, char** argv) {
     std::printf("assetgen: %zu assets, %d written, %d removed, %d failed, %.0f ms\n", m.entries.size(), written,
                 removed, failures, ms);
     if (illustrated) std::printf("assetgen: %d pictures drawn, %d still placeholders\n", drawn, placeholders);
+    if (illustrated)
+        std::printf("assetgen: %d sounds rendered, %d still tones; %d fonts from font packages, %d still DejaVu\n",
+                    ownSounds, tones, ownFonts, dejavu);
     return failures ? 1 : 0;
 }

@@ -132,9 +132,12 @@ TEST_F(ArtPack, TwoBuildsGiveTheSameFiles) {
     std::string report;
     ASSERT_EQ(buildPack(dir / "pack", report), 0) << report;
     std::vector<std::string> a, b;
-    for (const auto& de : fs::directory_iterator(kPack))
-        if (de.path().filename() != ".stamp") a.push_back(de.path().filename().string());
-    for (const auto& de : fs::directory_iterator(dir / "pack")) b.push_back(de.path().filename().string());
+    // Files in folders too (the fonts' licences).
+    for (const auto& de : fs::recursive_directory_iterator(kPack))
+        if (de.is_regular_file() && de.path().filename() != ".stamp")
+            a.push_back(fs::relative(de.path(), kPack).string());
+    for (const auto& de : fs::recursive_directory_iterator(dir / "pack"))
+        if (de.is_regular_file()) b.push_back(fs::relative(de.path(), dir / "pack").string());
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     ASSERT_EQ(a, b);

@@ -89,6 +89,14 @@ TEST(AssetManifest, RejectsFaultyLines) {
         "image a.png 10 10 #ffffff art=home/x.svg layer=A\"",
         "image a.png 10 10 #ffffff art=home/x.svg crop=0,0,0,5",
         "image a.png 10 10 #ffffff art=home/x.svg var=a\"b",  // would break out of the class
+        "sound m.mp3 art=../x.ogg",                          // rendered sound outside its folder
+        "sound m.mp3 art=x.mp3",                             // neither Ogg nor WAV
+        "sound m.mp3 1 art=x.ogg 2",
+        "font f.ttf DejaVuSans.ttf art=truetype/q/Q.ttf",    // a font without its licence
+        "font f.ttf licence=fonts-q",                        // a licence without its font
+        "font f.ttf art=truetype/../Q.ttf licence=fonts-q",
+        "font f.ttf art=misc/q/Q.ttf licence=fonts-q",
+        "font f.ttf art=truetype/q/Q.ttf licence=../q",
     };
     for (const char* line : bad) {
         auto m = parse(line);
@@ -107,6 +115,24 @@ TEST(AssetManifest, ReadsADrawingWithItsLayersCropAndVariant) {
     EXPECT_TRUE(e.crop.set);
     EXPECT_EQ(e.crop.x + e.crop.y + e.crop.w + e.crop.h, 26);
     EXPECT_EQ(e.variant, "pressed mint");
+}
+
+TEST(AssetManifest, ReadsTheRenderedSoundAndDebianFontOfTheIllustratedPack) {
+    auto m = parse(
+        "sound m_bg.mp3 2.0 art=home.ogg\n"
+        "sound click.wav art=bubble.wav\n"
+        "font f.ttf DejaVuSans-Bold.ttf art=truetype/quicksand/Quicksand-Bold.ttf licence=fonts-quicksand\n"
+        "font g.otf art=opentype/dosis/Dosis-Bold.otf licence=fonts-dosis\n");
+    ASSERT_TRUE(m.errors.empty()) << m.errors.front();
+    ASSERT_EQ(m.entries.size(), 4u);
+    EXPECT_EQ(m.entries[0].seconds, 2.0);
+    EXPECT_EQ(m.entries[0].art, "home.ogg");
+    EXPECT_EQ(m.entries[1].art, "bubble.wav");
+    EXPECT_EQ(m.entries[2].source, "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(m.entries[2].art, "truetype/quicksand/Quicksand-Bold.ttf");
+    EXPECT_EQ(m.entries[2].licence, "fonts-quicksand");
+    EXPECT_EQ(m.entries[3].source, "DejaVuSans.ttf");
+    EXPECT_EQ(m.entries[3].licence, "fonts-dosis");
 }
 
 TEST(AssetManifest, ReportsADuplicateAtItsSecondLine) {
