@@ -64,6 +64,7 @@ struct Samples {
 
 Samples samplesOf(const Mix_Chunk& c) { return {reinterpret_cast<const int16_t*>(c.abuf), c.alen / 4}; }
 
+// Root mean square of n frames from `from`, as a fraction of full scale.
 double rms(const Samples& s, size_t from, size_t n) {
     double sum = 0;
     for (size_t i = from; i < from + n; ++i)
@@ -128,9 +129,13 @@ TEST_F(ArtSounds, DecodeWithTheEnginesDecoderWithinItsLimitsAtAnEvenLevelBelowFu
         ASSERT_GT(s.frames, 1000u);
         int peak = 0;
         for (size_t i = 0; i < s.frames * 2; ++i) peak = std::max(peak, std::abs(int(s.data[i])));
-        // Normalised to -3 dBFS: between -6 dBFS and -1 dBFS after encoding.
+        // Peaks at -3 dBFS, dense sounds held to -12 dBFS RMS: after encoding
+        // every peak is below -1 dBFS and every level within a range of 18 dB.
         EXPECT_LT(peak, 0.89 * 32768) << "clips or nearly";
-        EXPECT_GT(peak, 0.5 * 32768) << "quieter than the others";
+        EXPECT_GT(peak, 0.25 * 32768) << "far quieter than the others";
+        const double level = rms(s, 0, s.frames);
+        EXPECT_LT(level, 0.28) << "far louder than the others";
+        EXPECT_GT(level, 0.035) << "far quieter than the others";
         // Effects start and end at rest: no click at either end.
         if (!music) {
             for (size_t at : {size_t(0), s.frames - 1})
