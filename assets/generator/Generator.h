@@ -1,6 +1,7 @@
 #pragma once
 // Makers of the placeholder files. Each returns the file's bytes (empty and a
 // message in err on failure); the driver decides whether the disk copy changes.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,11 @@ struct Context {
     // The illustrated pack: pictures with a drawing are rendered from artDir
     // (assets/art); the rest fall back to the placeholder.
     std::string artDir;
-    std::string systemFontDir = "/usr/share/fonts";  // where art= fonts are found
-    std::string docDir = "/usr/share/doc";           // where their packages' copyright files are
+    // Its sounds and fonts: rendered sounds (assets/sound/rendered), the
+    // system's fonts and the Debian packages' copyright files.
+    std::string soundDir;
+    std::string systemFontDir = "/usr/share/fonts";
+    std::string docDir = "/usr/share/doc";
 };
 
 // Needs SDL_ttf initialised; images are saved through SDL_image.
@@ -35,6 +39,10 @@ std::string licenceFile(const std::string& package);
 Bytes readLicence(const std::string& package, const Context& ctx, std::string& err);
 Bytes makeParticles(const Entry& e, std::string& err);
 Bytes makeSound(const Entry& e, std::string& err);
+// A regular file of at most limit bytes, not empty.
+Bytes readSourceFile(const std::string& path, std::uintmax_t limit, std::string& err);
+// The illustrated pack's rendered sound that the entry's art= names.
+Bytes makeArtSound(const Entry& e, const Context& ctx, std::string& err);
 
 // The one texture every particle style points to; the manifest must list it.
 inline constexpr const char* kParticleTexture = "p_particle.png";

@@ -29,7 +29,8 @@ struct Entry {
     std::string text = "middle";  // where the file name is written: top, middle, bottom
     // font: the DejaVu file to copy; particles: the style
     // (a font's art is its face for the illustrated pack and variant the
-    // Debian package whose copyright text ships beside it)
+    // Debian package whose copyright text ships beside it; a sound's art is
+    // its rendered file under assets/sound/rendered/)
     std::string source;
     // sound: 0 means a short tone whose length follows from the name
     double seconds = 0;
@@ -234,6 +235,19 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
     return "";
 }
 
+// A rendered sound: letters, digits, '-' and '_', then .ogg or .wav.
+inline bool soundArtName(const std::string& s) {
+    if (s.size() < 5 || s.size() > 68) return false;
+    const std::string ext = s.substr(s.size() - 4);
+    if (ext != ".ogg" && ext != ".wav") return false;
+    for (size_t i = 0; i + 4 < s.size(); ++i) {
+        const char c = s[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    }
+    return true;
+}
+
 // font <file> [dejavu-file] [art=<folder>/.../<face> licence=<package>]: the
 // illustrated pack's face is a file under the system's font folder, shipped
 // with its Debian package's copyright text.
@@ -260,6 +274,27 @@ inline std::string parseFont(const std::vector<std::string>& t, Entry& e) {
         }
     }
     if (e.art.empty() != e.variant.empty()) return "art= and licence= go together";
+    return "";
+}
+
+inline std::string parseSound(const std::vector<std::string>& t, Entry& e) {
+    for (size_t i = 2; i < t.size(); ++i) {
+        const std::string& o = t[i];
+        if (o.rfind("art=", 0) == 0) {
+            e.art = o.substr(4);
+            if (!soundArtName(e.art)) return "bad art= sound (want <name>.ogg or <name>.wav)";
+        } else if (i == 2) {
+            try {
+                size_t used = 0;
+                e.seconds = std::stod(o, &used);
+                if (used != o.size() || !(e.seconds > 0 && e.seconds <= 30)) return "bad length";
+            } catch (...) {
+                return "bad length";
+            }
+        } else {
+            return "sound takes <file> [seconds] [art=<rendered sound>]";
+        }
+    }
     return "";
 }
 
@@ -308,17 +343,7 @@ inline Manifest parseManifest(std::istream& in) {
                     e.source = t[2];
             } else if (t[0] == "sound") {
                 e.kind = Entry::Kind::Sound;
-                if (t.size() > 3) {
-                    err = "sound takes <file> [seconds]";
-                } else if (t.size() == 3) {
-                    try {
-                        size_t used = 0;
-                        e.seconds = std::stod(t[2], &used);
-                        if (used != t[2].size() || !(e.seconds > 0 && e.seconds <= 30)) err = "bad length";
-                    } catch (...) {
-                        err = "bad length";
-                    }
-                }
+                err = detail::parseSound(t, e);
             } else {
                 err = "unknown kind '" + t[0] + "'";
             }

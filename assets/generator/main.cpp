@@ -2,7 +2,9 @@
 // placeholder pack the manifest lists; --realistic paints every picture like
 // real art at the same size and with the same alpha (a pack for measuring
 // decode and draw costs); --art renders each picture that names a drawing from
-// the drawings under <art dir>, the others falling back to the placeholder.
+// the drawings under <art dir>, the others falling back to the placeholder,
+// and takes the sounds and fonts that name their own (rendered sounds beside
+// <art dir> in ../sound/rendered, Debian fonts with their licences).
 // Files whose bytes did not change are left alone, and files the manifest no
 // longer lists are removed, so the pack always mirrors the manifest.
 #include <SDL.h>
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
         --argc;
     } else if (argc == 5 && std::string(argv[1]) == "--art") {
         ctx.artDir = argv[2];
+        // The rendered sounds live beside the drawings: assets/sound/rendered.
+        ctx.soundDir = (fs::path(ctx.artDir) / ".." / "sound" / "rendered").lexically_normal().string();
         argv += 2;
         argc -= 2;
     }
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
     const char* fontDir = SDL_getenv("ASSETGEN_FONT_DIR");
     ctx.fontDir = fontDir ? fontDir : ASSETGEN_FONT_DIR;
 
-    int failures = 0, written = 0, drawn = 0, placeholders = 0, dejaVuFonts = 0;
+    int failures = 0, written = 0, drawn = 0, placeholders = 0, dejaVuFonts = 0, ownSounds = 0, tones = 0;
     const bool illustrated = !ctx.artDir.empty();
     for (const auto& e : m.entries) {
         std::string err;
@@ -121,7 +125,15 @@ int main(int argc, char** argv) {
                 dejaVuFonts += illustrated && e.art.empty();
                 break;
             case Entry::Kind::Particles: b = makeParticles(e, err); break;
-            case Entry::Kind::Sound: b = makeSound(e, err); break;
+            case Entry::Kind::Sound:
+                if (illustrated && !e.art.empty()) {
+                    b = makeArtSound(e, ctx, err);
+                    ++ownSounds;
+                } else {
+                    b = makeSound(e, err);
+                    tones += illustrated;
+                }
+                break;
         }
         fs::path p = outDir / e.file;
         if (b.empty() || !err.empty()) {
@@ -174,7 +186,8 @@ int main(int argc, char** argv) {
                 removed, failures, ms);
     if (illustrated) {
         std::printf("assetgen: %d pictures drawn, %d still placeholders\n", drawn, placeholders);
-        std::printf("assetgen: %d fonts still DejaVu copies\n", dejaVuFonts);
+        std::printf("assetgen: %d sounds rendered, %d still tones; %d fonts still DejaVu copies\n", ownSounds, tones,
+                    dejaVuFonts);
     }
     return failures ? 1 : 0;
 }

@@ -93,6 +93,10 @@ TEST(AssetManifest, RejectsFaultyLines) {
         "font f.ttf art=../x/f.ttf licence=fonts-x",            // face outside the font folder
         "font f.ttf art=truetype/x/f.ttf",                      // no licence to ship
         "font f.ttf DejaVuSans.ttf art=f.ttf licence=fonts-x",
+        "sound m.mp3 art=../x.ogg",                          // rendered sound outside its folder
+        "sound m.mp3 art=x.mp3",                             // neither Ogg nor WAV
+        "sound m.mp3 1 art=x.ogg 2",
+        "font f.ttf licence=fonts-q",                        // a licence without its font
     };
     for (const char* line : bad) {
         auto m = parse(line);
@@ -115,6 +119,24 @@ TEST(AssetManifest, ReadsADrawingWithItsLayersCropAndVariant) {
     ASSERT_TRUE(left.errors.empty()) << left.errors[0];
     EXPECT_EQ(left.entries.at(0).crop.x, -5);
     EXPECT_EQ(left.entries.at(0).crop.y, -6);
+}
+
+TEST(AssetManifest, ReadsTheRenderedSoundAndDebianFontOfTheIllustratedPack) {
+    auto m = parse(
+        "sound m_bg.mp3 2.0 art=home.ogg\n"
+        "sound click.wav art=bubble.wav\n"
+        "font f.ttf DejaVuSans-Bold.ttf art=truetype/quicksand/Quicksand-Bold.ttf licence=fonts-quicksand\n"
+        "font g.otf art=opentype/dosis/Dosis-Bold.otf licence=fonts-dosis\n");
+    ASSERT_TRUE(m.errors.empty()) << m.errors.front();
+    ASSERT_EQ(m.entries.size(), 4u);
+    EXPECT_EQ(m.entries[0].seconds, 2.0);
+    EXPECT_EQ(m.entries[0].art, "home.ogg");
+    EXPECT_EQ(m.entries[1].art, "bubble.wav");
+    EXPECT_EQ(m.entries[2].source, "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(m.entries[2].art, "truetype/quicksand/Quicksand-Bold.ttf");
+    EXPECT_EQ(m.entries[2].variant, "fonts-quicksand");
+    EXPECT_EQ(m.entries[3].source, "DejaVuSans.ttf");
+    EXPECT_EQ(m.entries[3].variant, "fonts-dosis");
 }
 
 TEST(AssetManifest, ReportsADuplicateAtItsSecondLine) {
