@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Image.h"
+#include "engine/media/RecordingAudio.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
 #include "game/activities/Play4.h"

@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Image.h"
-#include "support/ScratchAssets.h"
 #include "engine/media/Renderer.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "support/ScratchAssets.h"
 
 namespace {
 
@@ -107,7 +109,7 @@ void runOurs(benchmark::State& state, engine::Renderer* r) {
     SDL_GetRendererInfo(sdl, &info);
     state.SetLabel(info.name);
     for (auto _ : state) {
-        r->drawTree(*root);
+        engine::drawFrame(*r, *root);
         sync(sdl);
     }
     state.counters["sprites"] = kSprites;

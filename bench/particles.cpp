@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/Canvas.h"
 #include "engine/media/Image.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Canvas.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

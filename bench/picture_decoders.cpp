@@ -23,6 +23,7 @@
 
 #include "engine/media/Image.h"
 #include "engine/media/ImageDecode.h"
+#include "engine/media/ImageLimits.h"
 
 namespace {
 

@@ -29,10 +29,14 @@
 #include <vector>
 
 #include "desktop/SceneImageRecorder.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/RecordingAudio.h"
 #include "engine/media/Renderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FrameDrawing.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/Settings.h"
 #include "game/app/SceneImages.h"
 #include "game/app/SceneRegistry.h"
@@ -158,7 +162,7 @@ FrameTimes runFrames(const std::string& scene, engine::Renderer& r) {
     for (int i = 0; i < n; ++i) {
         auto start = Clock::now();
         director().step(engine::Director::kFrameStep);
-        r.drawFrame();
+        engine::drawFrame(r);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (i == 0) t.first = ms;
         t.max = std::max(t.max, ms);
@@ -213,7 +217,7 @@ void BM_RunThroughAll(benchmark::State& state) {
             director().runWithScene(row(s).make());
             for (int i = 0; i < 60; ++i) {
                 director().step(engine::Director::kFrameStep);
-                r->drawFrame();
+                engine::drawFrame(*r);
             }
             director().reset();
         }

@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/media/Image.h"
-#include "support/ScratchAssets.h"
+#include "engine/media/ImageCache.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/ScratchAssets.h"
 
 namespace {
 

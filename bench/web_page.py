@@ -33,16 +33,17 @@ try:
         ms = sorted(s[key] for s in starts)
         print("page: opening to %s: %s ms (3 fresh starts, median %.0f ms)"
               % (what, ", ".join("%.0f" % m for m in ms), ms[1]))
-    if route:
+    for rate in ((1, 4) if route else ()):
         browser = Browser()
         try:
+            browser.call("Emulation.setCPUThrottlingRate", rate=rate)
             t = time.monotonic()
             browser.open(site.url + "?autoplay&seed=1&steps=1")
             browser.wait_for("gameHost.exitStatus !== null", 1800)
             for line in browser.log():
                 if "work per frame" in line:
-                    print("page (headless chromium), autoplay route: " + line.replace("game: ", ""))
-            print("page: the route took %.0f s" % (time.monotonic() - t))
+                    print("page (headless chromium, CPU %dx), autoplay route: %s" % (rate, line.replace("game: ", "")))
+            print("page (CPU %dx): the route took %.0f s" % (rate, time.monotonic() - t))
         finally:
             browser.close()
 finally:

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The web page's figures beside the desktop program's, in one run:
 # - download size of the page with the plain pack: game.wasm, game.js,
-#   game.data (and the page's own files), raw and gzip -9;
+#   game.data (and the page's own files), raw, gzip and brotli;
 # - time from opening the page (a fresh profile, served from 127.0.0.1) to the
 #   game's first frame and to Home's first frame, in headless chromium;
 # - work per frame (mean, p99, max) over the autoplay's route, seed 1, in real
-#   time (one game step per animation frame) in the page, and in the desktop
+#   time (one game step per animation frame) in the page at CPU throttle 1x
+#   and 4x (chromium's Emulation.setCPUThrottlingRate), and in the desktop
 #   program's window under Xvfb (the same route, same seed).
-# The route is 635 s of game time: the run takes about 11 minutes (both at once).
+# The route is 635 s of game time: the run takes about 22 minutes.
 # Usage: bench/web_page.sh [WEB_BUILD_DIR [DESKTOP_GAME]]   (ROUTE=0 skips the route)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,15 +18,16 @@ pack=$(dirname "$(dirname "$game")")/assets/pack
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-echo "download size (bytes):"
-total=0 totalz=0
-for f in index.html host.js standin.js game.js game.wasm game.data; do
+echo "download size (bytes; the build's own gzip and brotli copies):"
+total=0 totalz=0 totalb=0
+for f in index.html host.js standin.js packlinks.js icon.png manifest.webmanifest sw.js game.js game.wasm game.data; do
   raw=$(stat -c %s "$web/site/$f")
-  z=$(gzip -9 -c "$web/site/$f" | wc -c)
-  total=$((total + raw)) totalz=$((totalz + z))
-  printf '  %-12s %10d raw %10d gzip\n' "$f" "$raw" "$z"
+  z=$(stat -c %s "$web/site/$f.gz")
+  b=$(stat -c %s "$web/site/$f.br")
+  total=$((total + raw)) totalz=$((totalz + z)) totalb=$((totalb + b))
+  printf '  %-20s %10d raw %10d gzip %10d brotli\n' "$f" "$raw" "$z" "$b"
 done
-printf '  %-12s %10d raw %10d gzip\n' "all" "$total" "$totalz"
+printf '  %-20s %10d raw %10d gzip %10d brotli\n' "all" "$total" "$totalz" "$totalb"
 
 if [ "${ROUTE:-1}" != 0 ]; then
   (export SDL_AUDIODRIVER=dummy; unset SDL_VIDEODRIVER

@@ -51,3 +51,22 @@ set(GAME_PLIST_TARGETS web_plist)
 set(GAME_SQLITE_TARGETS web_sqlite)
 set(GAME_ZLIB_TARGETS web_zlib)
 set(GAME_IMAGE_TARGETS web_image)
+
+# The effect decoders: dr_mp3 and stb_vorbis from SDL_mixer's Debian source,
+# as scripts/deps --web unpacked it (the newest version there; WEB_DEPS_SRC
+# names another folder, as for scripts/web-libs). Set empty, SDL_mixer's
+# loader decodes MP3 and Ogg effects whole.
+if(NOT DEFINED GAME_SOUND_DECODER_SOURCES)
+  set(web_deps_src "${CMAKE_BINARY_DIR}/deps/src")
+  if(DEFINED ENV{WEB_DEPS_SRC})
+    set(web_deps_src "$ENV{WEB_DEPS_SRC}")
+  endif()
+  file(GLOB web_mixer_codecs LIST_DIRECTORIES true "${web_deps_src}/libsdl2-mixer-*/src/codecs")
+  list(SORT web_mixer_codecs COMPARE NATURAL)
+  if(NOT web_mixer_codecs)
+    message(FATAL_ERROR "No SDL_mixer source in ${web_deps_src} (run scripts/deps --web)")
+  endif()
+  list(POP_BACK web_mixer_codecs web_mixer_codecs_newest)
+  set(GAME_SOUND_DECODER_SOURCES "${web_mixer_codecs_newest}" CACHE PATH
+      "SDL_mixer's src/codecs folder: decode effects with its dr_mp3 and stb_vorbis")
+endif()

@@ -35,19 +35,19 @@ int advertSlot(const std::string& name) {
 
 }  // namespace
 
-HostStandIn::HostStandIn(VideoMode video, std::ostream* log, std::ostream* echo)
+HostStandIn::HostStandIn(shell::VideoMode video, std::ostream* log, std::ostream* echo)
     : video_(video), log_(log), echo_(echo) {}
 
-std::string HostStandIn::verdict(VideoMode mode) {
+std::string HostStandIn::verdict(shell::VideoMode mode) {
     const char* internet = "yes";
     const char* video = "yes";
     const char* reward = "yes";
     switch (mode) {
-    case VideoMode::Granted: break;
-    case VideoMode::Declined: reward = "no"; break;
-    case VideoMode::NoVideo: video = "no"; break;
-    case VideoMode::Offline: internet = "no"; break;
-    case VideoMode::Silent: return "";
+    case shell::VideoMode::Granted: break;
+    case shell::VideoMode::Declined: reward = "no"; break;
+    case shell::VideoMode::NoVideo: video = "no"; break;
+    case shell::VideoMode::Offline: internet = "no"; break;
+    case shell::VideoMode::Silent: return "";
     }
     return std::string("{\"calling_method_name\":\"gameTestMethod\",\"calling_method_params\":"
                        "{\"internet\":\"") +

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "desktop/FrameHost.h"
-#include "desktop/Options.h"
+#include "shell/FrameHost.h"
+#include "shell/Options.h"
 
 namespace desktop {
 
-class HostStandIn : public FrameHost {
+class HostStandIn : public shell::FrameHost {
 public:
     static constexpr int kAnswerDelayFrames = 120;  // 2.0 s at 60 frames per second
 
     // `log` gets every JSON text, one a line (may be null); `echo` gets a
     // readable line per message (may be null).
-    HostStandIn(VideoMode video, std::ostream* log, std::ostream* echo);
+    HostStandIn(shell::VideoMode video, std::ostream* log, std::ostream* echo);
 
     void receive(const std::string& json) override;
     void sendScreen(const std::string& screen) override;
@@ -37,14 +37,14 @@ public:
     void forgetReceived() override { received_.clear(); }
     size_t pendingAnswers() const { return pending_.size(); }
     // The verdict text the host gives for a mode (empty for silent).
-    static std::string verdict(VideoMode mode);
+    static std::string verdict(shell::VideoMode mode);
 
 private:
     struct Pending {
         uint64_t due;
         std::string json;
     };
-    VideoMode video_;
+    shell::VideoMode video_;
     std::ostream* log_;
     std::ostream* echo_;
     std::function<void(int, const std::string&)> advert_;

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "game/app/SceneRegistry.h"
 
 namespace desktop {

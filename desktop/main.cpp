@@ -5,10 +5,11 @@
 #include <malloc.h>
 #endif
 
-#include "desktop/App.h"
-#include "desktop/DrawingProbe.h"
-#include "desktop/Options.h"
+#include "desktop/Program.h"
+#include "engine/media/ImageLimits.h"
 #include "engine/store/Settings.h"
+#include "shell/DrawingProbe.h"
+#include "shell/Options.h"
 
 namespace {
 std::string exePath(const char* argv0) {
@@ -21,31 +22,36 @@ std::string exePath(const char* argv0) {
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
-    // Pictures are large blocks freed when their scene goes. A fixed mmap
-    // threshold gives each back to the system when freed; glibc's default
-    // raises the threshold after the first such free and keeps later ones on
-    // the heap, where they stay resident.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Pictures are large blocks, freed when no scene needs them and soon
+    // followed by others of like sizes. On the heap (up to 32 MiB, the most
+    // glibc takes on a 64-bit system) a freed picture's memory serves the
+    // next one at once, where an mmap of its own would be handed back and the
+    // next picture's pages cleared by the kernel again. One heap for every
+    // thread, so that what the prefetch worker decoded and the main thread
+    // freed serves either; free memory at its top past the cache's idle
+    // budget goes back to the system.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, int(engine::kIdleBudgetBytes));
+    mallopt(M_ARENA_MAX, 1);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
-    desktop::OptionsResult parsed = desktop::parseOptions(args);
+    shell::OptionsResult parsed = shell::parseOptions(args);
     if (!parsed.ok()) {
         std::cerr << "game: " << parsed.error << '\n';
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << desktop::usage();
+        std::cout << shell::usage();
         return 0;
     }
-    desktop::Options options = parsed.options;
-    if (std::string e = desktop::resolveOptions(options, exePath(argv[0]),
+    shell::Options options = parsed.options;
+    if (std::string e = shell::resolveOptions(options, exePath(argv[0]),
                                                 engine::defaultSettingsPath());
         !e.empty()) {
         std::cerr << "game: " << e << '\n';
         return 2;
     }
     // The probe forks, so it runs while this process has one thread.
-    if (desktop::opensWindow(options)) options.drawing = desktop::resolveDrawing(options.drawing);
-    desktop::App app(std::move(options));
-    return app.run();
+    if (shell::opensWindow(options)) options.drawing = shell::resolveDrawing(options.drawing, options.probeWaitMs);
+    return desktop::run(std::move(options));
 }

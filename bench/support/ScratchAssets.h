@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
 
 class ScratchAssets {
 public:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/action/IntervalAction.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -8,8 +8,9 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
-#include "engine/runtime/Director.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/MissingAssets.h"
+#include "engine/media/RecordingAudio.h"
 
 namespace engine {
 
@@ -46,41 +47,6 @@ bool checkSoundFile(const std::string& file, SoundUse use) {
     }
     if (MissingAssets::instance().report("sound", file)) log("%s", problem.c_str());
     return false;
-}
-
-void RecordingAudio::playMusic(const std::string& file, bool loop) {
-    calls_.push_back({Director::instance().time(), loop ? "music-loop" : "music", file});
-    musicPlaying_ = true;
-    checkSoundFile(file, SoundUse::Music);
-}
-
-void RecordingAudio::stopMusic() {
-    calls_.push_back({Director::instance().time(), "stop-music", ""});
-    musicPlaying_ = false;
-}
-
-void RecordingAudio::playEffect(const std::string& file) {
-    calls_.push_back({Director::instance().time(), "effect", file});
-    checkSoundFile(file, SoundUse::Effect);
-}
-
-void RecordingAudio::stopAllEffects() {
-    calls_.push_back({Director::instance().time(), "stop-effects", ""});
-}
-
-std::vector<std::string> RecordingAudio::effects() const {
-    std::vector<std::string> out;
-    for (auto& c : calls_)
-        if (c.what == "effect") out.push_back(c.file);
-    return out;
-}
-
-std::string RecordingAudio::format(const Call& c) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%.3f", c.time);
-    std::string line = std::string(t) + " " + c.what;
-    if (!c.file.empty()) line += " " + c.file;
-    return line;
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 // The audio engine: one background music track and any number of effects.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/media/SoundFile.h"
 
@@ -16,6 +15,8 @@ public:
     virtual bool isMusicPlaying() const = 0;
     virtual void playEffect(const std::string& file) = 0;
     virtual void stopAllEffects() = 0;
+    // Once a frame step, for work spread over frames (effects decoding).
+    virtual void frameStep() {}
 };
 
 // The process-wide audio engine; a recording one unless the program installs another.
@@ -27,31 +28,5 @@ void setAudio(std::unique_ptr<Audio> a);
 // Otherwise it goes into the missing-asset report, with one log line the
 // first time it is reported.
 bool checkSoundFile(const std::string& file, SoundUse use);
-
-// Keeps the ordered list of calls with their game time; opens no device.
-// Every file played is looked up, so a missing one is reported as the mixer
-// would report it; the call is recorded all the same.
-class RecordingAudio : public Audio {
-public:
-    struct Call {
-        double time;
-        std::string what;  // "effect", "music", "music-loop", "stop-effects", "stop-music"
-        std::string file;
-    };
-    void playMusic(const std::string& file, bool loop) override;
-    void stopMusic() override;
-    bool isMusicPlaying() const override { return musicPlaying_; }
-    void playEffect(const std::string& file) override;
-    void stopAllEffects() override;
-    const std::vector<Call>& calls() const { return calls_; }
-    std::vector<std::string> effects() const;  // files of effect calls, in order
-    void clear() { calls_.clear(); }
-    // Text line of a call, as the audio log writes it.
-    static std::string format(const Call& c);
-
-private:
-    std::vector<Call> calls_;
-    bool musicPlaying_ = false;
-};
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AssetFile.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Image.h"
+#include "engine/media/MissingAssets.h"
 
 namespace engine {
 
@@ -80,12 +82,7 @@ std::shared_ptr<const Image> renderText(const std::string& fontFile, float size,
         log("cannot render text in %s: %s", fontFile.c_str(), TTF_GetError());
         return nullptr;
     }
-    auto img = std::make_shared<Image>();
-    img->name = fontFile + ": " + text;
-    img->width = s->w;
-    img->height = s->h;
-    img->surface = s;
-    return img;
+    return std::make_shared<Image>(fontFile + ": " + text, s);
 }
 
 }  // namespace engine

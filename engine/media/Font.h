@@ -6,7 +6,7 @@
 
 namespace engine {
 
-struct Image;
+class Image;
 
 // Renders one line of text; null for a missing or broken font (logged once).
 std::shared_ptr<const Image> renderText(const std::string& fontFile, float size,

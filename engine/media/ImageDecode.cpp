@@ -15,6 +15,7 @@
 
 #include "engine/media/AssetFile.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageLimits.h"
 #include "engine/media/ImagePrefetch.h"
 
 namespace engine {

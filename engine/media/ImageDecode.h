@@ -2,7 +2,7 @@
 // Decoding one picture file's bytes into a new surface in the textures'
 // format (RGBA32), within limits on its size and on the decoding work, all
 // checked before the pixels are made: the header's size (kMaxImageSide,
-// kMaxImagePixels in Image.h, and the pixels the caller's budget has left),
+// kMaxImagePixels in ImageLimits.h, and the pixels the caller's budget has left),
 // the file's size in proportion to the pixels, the PNG chunks kept beside
 // the image data and the scans of a progressive JPEG. PNG goes straight into
 // the surface through lodepng (inflating with libdeflate) and JPEG through
@@ -11,9 +11,19 @@
 #include <cstdint>
 #include <string>
 
+struct SDL_RWops;
 struct SDL_Surface;
 
 namespace engine {
+
+struct ImageHeader {
+    enum class Format { PNG, JPEG, BMP };
+    Format format = Format::PNG;
+    int64_t width = 0, height = 0;
+};
+// Reads the format and size from the start of an image file and puts the
+// reader back where it was. False, with the reason, for other data.
+bool readImageHeader(SDL_RWops* rw, ImageHeader& out, std::string& error);
 
 // A file may hold this much beyond its decoded pixels' bytes (metadata, a
 // colour profile), and at most kMaxFileBytesPerPixel bytes a pixel in all:

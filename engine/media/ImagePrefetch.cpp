@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/media/Image.h"
+#include "engine/media/ImageLimits.h"
 
 namespace engine {
 

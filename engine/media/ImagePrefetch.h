@@ -28,7 +28,7 @@ struct DecodedFile {
 };
 
 // Opens the regular file at `path` and decodes it within the limits on one
-// picture (see Image.h) and `pixelsLeft` decoded pixels. Uses nothing but the
+// picture (see ImageLimits.h) and `pixelsLeft` decoded pixels. Uses nothing but the
 // file and new pixel memory, so it runs on any thread.
 DecodedFile decodeImageFile(const std::string& path, int64_t pixelsLeft);
 

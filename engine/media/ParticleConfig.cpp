@@ -12,7 +12,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AssetFile.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/MissingAssets.h"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
-#include "engine/scene/Canvas.h"
+#include "engine/media/Canvas.h"
 
 namespace engine {
 
-struct Image;
+class Image;
 
 struct ParticleColor {
     float r = 0, g = 0, b = 0, a = 0;

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/core/DesignSize.h"
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
+#include "engine/media/ImageCache.h"
 
 namespace engine {
 
@@ -24,7 +23,7 @@ Uint8 toByte(float v) { return Uint8(std::clamp(std::lround(v * 255.0f), 0L, 255
 
 std::unique_ptr<Renderer> Renderer::createHeadless() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    int w = int(Director::kDesignSize.width), h = int(Director::kDesignSize.height);
+    int w = int(kDesignSize.width), h = int(kDesignSize.height);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log("cannot create the off-screen surface: %s", SDL_GetError());
@@ -66,16 +65,16 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow, bool softwa
 }
 
 Renderer::~Renderer() {
-    // The renderer takes its textures with it; images must not keep dangling ones.
-    releaseTextures(this);
+    // Its textures go before the SDL renderer they belong to.
+    textures_.clear();
     if (renderer_) SDL_DestroyRenderer(sdl(renderer_));
     if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
 }
 
-void Renderer::clear() {
+void Renderer::begin(Size design) {
+    dropDeadTextures();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl(renderer_), &w, &h);
-    Size design = Director::instance().designSize();
     if (design.width > 0 && design.height > 0 && w > 0 && h > 0) {
         scaleX_ = float(w) / design.width;
         scaleY_ = float(h) / design.height;
@@ -85,79 +84,45 @@ void Renderer::clear() {
     SDL_RenderClear(sdl(renderer_));
 }
 
-void Renderer::renderScenes() {
-    clear();
-    Director& d = Director::instance();
-    Scene* incoming = d.runningScene();
-    if (!d.isFading()) {
-        if (incoming) walk(*incoming, Transform::identity(), 1.0f);
-        return;
-    }
-    // Fade through black: the old scene darkens to black, then the new one appears.
-    float p = float(d.fadeProgress());
-    float black;
-    if (p < 0.5f) {
-        if (Scene* out = d.outgoingScene()) walk(*out, Transform::identity(), 1.0f);
-        black = p * 2.0f;
-    } else {
-        if (incoming) walk(*incoming, Transform::identity(), 1.0f);
-        black = (1.0f - p) * 2.0f;
-    }
-    Uint8 a = toByte(black);
+void Renderer::darken(float amount) {
+    Uint8 a = toByte(amount);
     if (a == 0) return;
     SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl(renderer_), 0, 0, 0, a);
     SDL_RenderFillRect(sdl(renderer_), nullptr);
 }
 
-void Renderer::drawFrame() {
-    renderScenes();
-    SDL_RenderPresent(sdl(renderer_));
+void Renderer::present() { SDL_RenderPresent(sdl(renderer_)); }
+
+bool Renderer::hasTexture(const Image& image) const {
+    auto it = textures_.find(&image);
+    return it != textures_.end() && !it->second.image.expired();
 }
 
-void Renderer::drawTree(const Node& root) {
-    clear();
-    walk(root, Transform::identity(), 1.0f);
-    SDL_RenderPresent(sdl(renderer_));
-}
-
-void Renderer::walk(const Node& n, const Transform& parent, float opacity) {
-    if (!n.isVisible()) return;
-    float op = opacity * float(n.opacity()) / 255.0f;
-    if (op <= 0) return;  // nothing below can show
-    Transform world = parent * n.nodeToParentTransform();
-    const auto& kids = n.children();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(*kids[i], world, op);
-    n.draw(*this, world, op);
-    for (; i < kids.size(); ++i) walk(*kids[i], world, op);
+void Renderer::dropDeadTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.image.expired(); });
 }
 
 void* Renderer::textureFor(const Image& image) {
-    if (image.texture && image.textureOwner == this) return image.texture;
-    if (!image.surface) return nullptr;
-    // Made by another renderer (still alive: renderers release theirs when they go).
-    if (image.texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(image.texture));
-    image.texture = nullptr;
-    image.textureOwner = nullptr;
-    SDL_Texture* t =
-        SDL_CreateTextureFromSurface(sdl(renderer_), static_cast<SDL_Surface*>(image.surface));
+    auto it = textures_.find(&image);
+    if (it != textures_.end()) {
+        if (!it->second.image.expired()) return it->second.texture.sdl();
+        textures_.erase(it);  // a picture gone, whose address this one has now
+    }
+    if (!image.surface()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl(renderer_), static_cast<SDL_Surface*>(image.surface()));
     if (!t) {
         log("cannot create a texture for %s: %s", image.name.c_str(), SDL_GetError());
         return nullptr;
     }
-    image.texture = t;
-    image.textureOwner = this;
-    trackTexture(image);
+    textures_.emplace(&image, Held{image.weak_from_this(), Texture(t)});
     ++texturesMade_;
-    if (!keepSurfaces_) {
-        SDL_FreeSurface(static_cast<SDL_Surface*>(image.surface));
-        image.surface = nullptr;
-    }
+    if (!keepSurfaces_) SDL_FreeSurface(static_cast<SDL_Surface*>(image.takeSurface(alive_)));
     return t;
 }
 
 int Renderer::uploadAhead(double seconds) {
+    dropDeadTextures();
     std::vector<std::weak_ptr<const Image>> fresh = ImageCache::instance().takeAdopted();
     uploads_.insert(uploads_.end(), fresh.begin(), fresh.end());
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -167,7 +132,7 @@ int Renderer::uploadAhead(double seconds) {
     for (; i < uploads_.size(); ++i) {
         if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
         std::shared_ptr<const Image> image = uploads_[i].lock();
-        if (!image || (image->texture && image->textureOwner == this)) continue;  // gone, or drawn meanwhile
+        if (!image || hasTexture(*image)) continue;  // gone, or drawn meanwhile
         if (textureFor(*image)) ++made;
     }
     uploads_.erase(uploads_.begin(), uploads_.begin() + std::ptrdiff_t(i));
@@ -239,7 +204,19 @@ void Renderer::drawImage(const Image& image, const Rect& src, const Transform& w
     SDL_RenderGeometry(sdl(renderer_), tex, v, 4, indices, 6);
 }
 
-bool Renderer::savePNG(const std::string& path) {
+std::vector<unsigned char> Renderer::pixels() {
+    std::vector<unsigned char> out;
+    auto* s = static_cast<SDL_Surface*>(surface_);
+    if (!s) return out;
+    SDL_RenderFlush(sdl(renderer_));
+    const size_t row = size_t(s->w) * 4;
+    out.resize(row * size_t(s->h));
+    const auto* in = static_cast<const unsigned char*>(s->pixels);
+    for (size_t y = 0; y < size_t(s->h); ++y) std::memcpy(out.data() + row * y, in + size_t(s->pitch) * y, row);
+    return out;
+}
+
+bool Renderer::savePNG(const std::string& path, const std::function<void()>& redraw) {
     SDL_Renderer* r = sdl(renderer_);
     if (surface_) {
         SDL_RenderFlush(r);
@@ -248,7 +225,7 @@ bool Renderer::savePNG(const std::string& path) {
         return false;
     }
     // A window's back buffer is undefined after presenting, so draw the frame again to read it.
-    renderScenes();
+    redraw();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -1,14 +1,18 @@
 #pragma once
-// Draws the director's scenes with SDL2 into a window or an off-screen target.
+// Draws with SDL2 into a window or an off-screen target: a frame is begun,
+// drawn onto (nodes draw through Canvas) and presented. What it draws, the
+// director's scenes, comes from runtime/FrameDrawing.h.
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "engine/scene/Canvas.h"
+#include "engine/core/Geometry.h"
+#include "engine/media/Canvas.h"
+#include "engine/media/Texture.h"
 
 namespace engine {
-
-class Node;
 
 class Renderer : public Canvas {
 public:
@@ -21,17 +25,26 @@ public:
     static std::unique_ptr<Renderer> createHeadless();
     ~Renderer() override;
 
-    // Draws the running scene (and the fade through black) and presents it.
-    void drawFrame();
-    // Draws one node tree only (tests).
-    void drawTree(const Node& root);
-    bool savePNG(const std::string& path);
+    // Clears the target to black and maps `design` points onto all of it.
+    void begin(Size design);
+    // Covers what is drawn so far with black of opacity `amount` (0..1).
+    void darken(float amount);
+    void present();
+    // Saves the frame last drawn. A window's frame cannot be read back once
+    // presented: `redraw` draws it again (begin and the drawing, no present).
+    bool savePNG(const std::string& path, const std::function<void()>& redraw);
+    // The off-screen renderer's pixels as last drawn, RGBA row by row (tests
+    // compare frames with it); empty for a window's renderer.
+    std::vector<unsigned char> pixels();
 
     void drawImage(const Image& image, const Rect& src, const Transform& world, Size size,
                    Color3 tint, float opacity, bool flipX, bool flipY, Blend blend) override;
     void* sdlRenderer() const { return renderer_; }
     // Textures made from image surfaces so far (each one an upload).
     int texturesMade() const { return texturesMade_; }
+    // Whether this renderer holds a texture of the picture; how many it holds.
+    bool hasTexture(const Image& image) const;
+    int texturesHeld() const { return int(textures_.size()); }
     // Makes the textures of pictures the cache took from the prefetch worker
     // ahead of use (ImageCache::takeAdopted), oldest first, while `seconds`
     // of a frame's spare time last; the rest wait for the next call. A
@@ -48,10 +61,9 @@ public:
 
 private:
     Renderer() = default;
-    void clear();
-    void renderScenes();  // the running scene and the fade overlay, not presented
-    void walk(const Node& n, const Transform& parent, float opacity);
     void* textureFor(const Image& image);
+    // Destroys the textures of pictures that are gone.
+    void dropDeadTextures();
     // Design points to output pixels, both axes stretched independently.
     float scaleX_ = 1, scaleY_ = 1, outHeight_ = 640;
     void* renderer_ = nullptr;
@@ -59,6 +71,17 @@ private:
     int texturesMade_ = 0;
     bool keepSurfaces_ = true;
     std::vector<std::weak_ptr<const Image>> uploads_;  // adopted, texture not made yet
+    // The textures this renderer made, by picture; an entry whose picture
+    // is gone is dropped at the next frame (or found stale first, when a new
+    // picture took the old one's address).
+    struct Held {
+        std::weak_ptr<const Image> image;
+        Texture texture;
+    };
+    std::unordered_map<const Image*, Held> textures_;
+    // The pictures whose only pixels are in this renderer's textures have
+    // pixels while it lives.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace engine

@@ -41,7 +41,8 @@ std::vector<unsigned char> readAt(int fd, uint64_t at, size_t n) {
     return b;
 }
 
-// RIFF WAVE: the "fmt " and "data" chunks, found by their headers.
+// RIFF WAVE: the "fmt " and "data" chunks, found by their headers. A file
+// with two format chunks is refused: decoders differ on which one counts.
 std::string wav(int fd, uint64_t size, SoundInfo& info) {
     uint64_t at = 12;
     uint32_t channels = 0, rate = 0, bits = 0;
@@ -51,6 +52,7 @@ std::string wav(int fd, uint64_t size, SoundInfo& info) {
         if (h.size() < 8) break;
         const uint32_t len = le32(&h[4]);
         if (std::memcmp(h.data(), "fmt ", 4) == 0) {
+            if (fmt) return "a WAV file with two format chunks";
             auto f = readAt(fd, at + 8, 16);
             if (f.size() < 16 || len < 16) return "a WAV file with a short format chunk";
             channels = le16(&f[2]);
@@ -79,7 +81,7 @@ std::string ogg(int fd, uint64_t size, const std::vector<unsigned char>& head, S
     const unsigned char* p = &head[body];
     uint64_t rate = 0;
     if (std::memcmp(p, "\x01vorbis", 7) == 0) rate = le32(p + 12);
-    else if (std::memcmp(p, "OpusHead", 8) == 0) rate = 48000;  // Opus positions count at 48 kHz
+    else if (std::memcmp(p, "OpusHead", 8) == 0) rate = 48000, info.opus = true;  // Opus positions count at 48 kHz
     else return "an Ogg file of an unknown codec";
     const uint32_t serial = le32(&head[14]);
     const uint64_t tailAt = size > kTailBytes ? size - kTailBytes : 0;

@@ -20,6 +20,7 @@ constexpr uint64_t kMaxMusicFileBytes = 16u << 20;     // 11 min of MP3 at 192 k
 struct SoundInfo {
     enum class Format { Unknown, Wav, Ogg, Mp3 } format = Format::Unknown;
     uint64_t decodedBytes = 0;  // as its headers declare it, in the mixer's format
+    bool opus = false;          // an Ogg stream of Opus, not Vorbis
 };
 
 // Reads the header of the open regular file `fd` of `size` bytes: "" and

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/Audio.h"
+#include "engine/media/ImageCache.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchListener.h"
 #include "engine/store/Settings.h"
 
 namespace engine {
@@ -36,9 +40,9 @@ std::vector<std::pair<Ptr<Node>, Ptr<L>>> listenersOf(Scene* s, Get get) {
 }  // namespace
 
 Director& Director::instance() {
-    // Made on first use and never destroyed: a node released while the process
-    // ends, by whatever static held it and in whatever order, still finds the
-    // scheduler it leaves. The instance stays reachable, so it is not a leak.
+    // Made on first use and never destroyed: a scene released while the
+    // process ends, by whatever static held it and in whatever order, still
+    // finds its director. The instance stays reachable, so it is not a leak.
     static Director* const d = new Director;
     return *d;
 }
@@ -166,11 +170,13 @@ void Director::retire(Ptr<Scene> scene) {
 void Director::step(double dt) {
     // Settings writes that could not be made earlier are tried once a frame.
     Settings::instance().flushPending();
+    // So is the decoding of a long effect, a bounded piece a frame.
+    audio().frameStep();
     if (stopped_ || ended_) return;
     DispatchScope scope(*this);
     ++frame_count_;
     time_ += dt;
-    scheduler_.tick(dt, frame_count_);
+    scheduler().tick(dt, frame_count_);
     // A fade asked for during a frame counts from the next one, like actions.
     if (outgoing_ && frame_count_ > fadeStartFrame_) {
         fadeElapsed_ += dt;
@@ -201,7 +207,7 @@ void Director::reset() {
         leave(top);
         retire(std::move(top));
     }
-    scheduler_.clear();
+    scheduler().clear();
     design_ = kDesignSize;
     frame_ = kDesignSize;
     interval_ = kFrameStep;

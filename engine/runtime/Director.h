@@ -5,10 +5,13 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/DesignSize.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Scheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Touch.h"
+#include "engine/scene/TouchListener.h"
 
 namespace engine {
 
@@ -17,7 +20,6 @@ class Node;
 
 class Director {
 public:
-    static inline const Size kDesignSize{1096, 640};
     static constexpr double kFrameStep = 1.0 / 60.0;
 
     static Director& instance();
@@ -59,7 +61,7 @@ public:
     bool isFading() const { return outgoing_ != nullptr; }
     Scene* outgoingScene() const { return outgoing_; }
     double fadeProgress() const;  // 0..1 while fading
-    Scheduler& scheduler() { return scheduler_; }
+    Scheduler& scheduler() { return Scheduler::instance(); }
 
     // Marks a dispatch for its lifetime; they nest, and scenes removed meanwhile
     // are released when the outermost one ends. The director opens one for
@@ -111,7 +113,6 @@ private:
     void leave(Scene* s);
     void dropTouch();
 
-    Scheduler scheduler_;
     Size design_ = kDesignSize;
     Size frame_ = kDesignSize;
     double interval_ = kFrameStep;

@@ -1,8 +1,9 @@
 #include "engine/scene/Label.h"
 
+#include "engine/media/Canvas.h"
 #include "engine/media/Font.h"
 #include "engine/media/Image.h"
-#include "engine/scene/Canvas.h"
+#include "engine/scene/NodeDrawing.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-struct Image;
+class Image;
 
 // A line of text in a TrueType or OpenType font. The text is rendered again
 // only when text, font or colour change; the content size is the rendered size.

@@ -1,23 +1,12 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/runtime/Director.h"
+#include "engine/core/DesignSize.h"
 
 namespace engine {
 
 Layer::Layer() {
     setAnchorPoint({0, 0});
-    setContentSize(Director::kDesignSize);
-}
-
-Scene::Scene() {
-    setAnchorPoint({0, 0});
-    setContentSize(Director::kDesignSize);
-}
-
-Layer* Scene::mainLayer() const {
-    for (auto& c : children())
-        if (auto* l = dynamic_cast<Layer*>(c.get())) return l;
-    return nullptr;
+    setContentSize(kDesignSize);
 }
 
 }  // namespace engine

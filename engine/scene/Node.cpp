@@ -5,8 +5,10 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Director.h"
+#include "engine/scene/KeyListener.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Touch.h"
+#include "engine/scene/TouchListener.h"
 
 namespace engine {
 
@@ -31,7 +33,7 @@ struct Node::Scheduled {
 Node::Node() = default;
 
 Node::~Node() {
-    if (schedulerSlot_ >= 0) Director::instance().scheduler().remove(this);
+    if (schedulerSlot_ >= 0) Scheduler::instance().remove(this);
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
@@ -152,7 +154,7 @@ Point Node::convertToWorldSpace(Point local) const { return nodeToWorldTransform
 Action* Node::runAction(Ptr<Action> action) {
     if (!action) return nullptr;
     action->start(this);
-    actions_.push_back({action, uint32_t(Director::instance().frame()), true});
+    actions_.push_back({action, uint32_t(Scheduler::instance().frame()), true});
     wake();
     return action.get();
 }
@@ -214,7 +216,7 @@ void Node::schedule(ScheduleFn fn, const std::string& key, float interval, unsig
     s->interval = interval;
     s->remaining = repeat == 0 ? 1 : repeat;
     s->delay = delayFirst;
-    s->startFrame = Director::instance().frame();
+    s->startFrame = Scheduler::instance().frame();
     schedules_.push_back(std::move(s));
     wake();
 }
@@ -303,7 +305,7 @@ void Node::onExit() {
 bool Node::hasWork() const { return !actions_.empty() || !schedules_.empty(); }
 
 void Node::wake() {
-    if (schedulerSlot_ < 0 && canTick() && hasWork()) Director::instance().scheduler().add(this);
+    if (schedulerSlot_ < 0 && canTick() && hasWork()) Scheduler::instance().add(this);
 }
 
 // ---- listeners ----

@@ -21,7 +21,9 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/RunningActions.h"
+#include "engine/scene/TouchListener.h"
 
 namespace engine {
 

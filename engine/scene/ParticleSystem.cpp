@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/media/Canvas.h"
 #include "engine/media/Image.h"
 #include "engine/media/ParticleConfig.h"
-#include "engine/scene/Canvas.h"
 
 namespace engine {
 

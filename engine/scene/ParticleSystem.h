@@ -8,7 +8,7 @@ namespace engine {
 
 struct ParticleConfig;
 struct ParticleState;
-struct Image;
+class Image;
 
 // A particle emitter loaded from a property-list file. A missing or malformed
 // file gives a system that emits nothing. Particles are born at the emitter's

@@ -1,7 +1,7 @@
 #include "engine/scene/ProgressBar.h"
 
+#include "engine/media/Canvas.h"
 #include "engine/media/Image.h"
-#include "engine/scene/Canvas.h"
 
 namespace engine {
 

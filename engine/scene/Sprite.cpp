@@ -1,7 +1,8 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/media/Image.h"
-#include "engine/scene/Canvas.h"
+#include "engine/media/Canvas.h"
+#include "engine/media/ImageCache.h"
+#include "engine/scene/NodeDrawing.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-struct Image;
+class Image;
 
 // An image node. Its content size is its image's size; a missing image gives
 // an empty sprite (size 0) that draws nothing.

@@ -8,11 +8,15 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/store/StoreVfs.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +34,17 @@ constexpr int kRetryFrames = 30;
 // A value longer than this reads as absent: no setting of the game comes near
 // it, and loading one would cost its whole size in memory.
 constexpr int kMaxValueBytes = 1 << 20;
+
+// What loading keeps in memory at most, in rows looked at and in bytes kept
+// (each value with its key and the map's own share). The game's settings are
+// a few hundred bytes; a store holding more is read on from the disk, a key
+// at a time, as the keys are asked for.
+constexpr int kMaxLoadedRows = 250000;
+constexpr size_t kMaxLoadedBytes = size_t(16) << 20;
+constexpr size_t kEntryBytes = 128;
+
+// A store that changes under the path while it is read is read again this often.
+constexpr int kLoadTries = 3;
 
 // Commits append to the write-ahead log without waiting for the disk; the log
 // is copied into the database (which waits for it) when the app leaves or
@@ -163,7 +178,10 @@ struct Settings::Db {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* select = nullptr;
     bool hasTable = false;
-    int walFrames = 0;  // pages in the write-ahead log after the last commit
+    bool partial = false;  // load() stopped at its budget: not every row is in memory
+    int walFrames = 0;     // pages in the write-ahead log after the last commit
+    std::optional<StoreFileId> fileId;  // the file opened, as it was checked
+    std::vector<std::string> foreign;   // triggers and views in the file, never run
 
     Db() = default;
     Db(const Db&) = delete;
@@ -189,9 +207,20 @@ struct Settings::Db {
             flags |= SQLITE_OPEN_URI;
             name = fileUri(path) + "?immutable=1";
         }
-        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
-        if (rc != SQLITE_OK) return failure(db, rc, "open");
+        forgetStoreOpened();
+        storeRaceMoment(path.c_str());
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, storeVfsName());
+        const StoreOpened opened = lastStoreOpened();
+        if (rc != SQLITE_OK) {
+            Failure f = failure(db, rc, "open");
+            if (!opened.refusal.empty()) f.message = "open: " + opened.refusal;
+            return f;
+        }
+        fileId = opened.id;
+        // Without the checking layer (or on a descriptor SQLite reused) the file is known by its path.
+        if (struct stat st; !fileId && ::stat(path.c_str(), &st) == 0) fileId = StoreFileId{st.st_dev, st.st_ino};
         sqlite3_extended_result_codes(db, 1);
+        dataOnly();
         if ((rc = sqlite3_busy_timeout(db, waitMs)) != SQLITE_OK) return failure(db, rc, "busy timeout");
 
         std::string check;
@@ -209,6 +238,7 @@ struct Settings::Db {
             return f;
         if (objects != "0" && ours != "1") return {SQLITE_NOTADB, "the file holds no settings table"};
         hasTable = ours == "1";
+        if (auto f = listForeign()) return f;
         if (mode == Mode::Read || mode == Mode::ReadImmutable) return {};
         if (sqlite3_db_readonly(db, "main") == 1) return {SQLITE_READONLY, "the file is read-only"};
 
@@ -248,22 +278,74 @@ struct Settings::Db {
         return {};
     }
 
+    // The store is data: nothing in the file runs here, neither its triggers
+    // nor its views, and its schema cannot be written as if it were a table.
+    // An SQLite without one of these switches says so once.
+    void dataOnly() {
+        struct Switch {
+            int op, on;
+            const char* what;
+        };
+        static const Switch switches[] = {
+            {SQLITE_DBCONFIG_DEFENSIVE, 1, "defensive mode"},
+            {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, "triggers off"},
+            {SQLITE_DBCONFIG_ENABLE_VIEW, 0, "views off"},
+        };
+        static bool warned = false;
+        std::string missing;
+        for (const Switch& s : switches) {
+            int now = -1;
+            if (sqlite3_db_config(db, s.op, s.on, &now) != SQLITE_OK || now != s.on)
+                missing += std::string(missing.empty() ? "" : ", ") + s.what;
+        }
+        std::string trusted;
+        if (query(db, "PRAGMA trusted_schema = OFF") || query(db, "PRAGMA trusted_schema", &trusted) || trusted != "0")
+            missing += std::string(missing.empty() ? "" : ", ") + "untrusted schema";
+        if (!missing.empty() && !warned) {
+            warned = true;
+            engine::log("settings: this SQLite (%s) cannot open the store as data only (no %s)", sqlite3_libversion(),
+                        missing.c_str());
+        }
+    }
+
+    // Triggers and views the file holds: left as they are, since nothing here runs them.
+    Failure listForeign() {
+        foreign.clear();
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view')", -1,
+                                    &st, nullptr);
+        if (rc != SQLITE_OK) return failure(db, rc, "schema");
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* type = sqlite3_column_text(st, 0);
+            const auto* name = sqlite3_column_text(st, 1);
+            foreign.push_back(std::string(type ? reinterpret_cast<const char*>(type) : "") + " \"" +
+                              printable(name ? reinterpret_cast<const char*>(name) : "") + "\"");
+        }
+        Failure f;
+        if (rc != SQLITE_DONE) f = failure(db, rc, "schema");
+        sqlite3_finalize(st);
+        return f;
+    }
+
     // Reads every row. A value of another type is kept as its text and its key
     // named in `odd`; a row whose key is not text is counted in `skipped`; a
     // value over kMaxValueBytes is left out unread and its key named in `big`.
+    // Loading stops at kMaxLoadedRows rows or kMaxLoadedBytes kept (`partial`).
     Failure load(std::map<std::string, Value>& values, std::vector<std::string>& odd, std::vector<std::string>& big,
                  int& skipped) {
         values.clear();
+        partial = false;
         if (!hasTable) return {};
         // Reading a longer value fails before SQLite loads it; the scan then
         // goes on after that row. One read transaction keeps the rows in place.
         const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
         Failure f = query(db, "BEGIN");
         int row = 0;
-        while (!f) {
+        size_t bytes = 0;
+        while (!f && !partial) {
             bool tooBig = false;
-            f = scan(row, values, odd, skipped, tooBig);
-            if (f || !tooBig) break;
+            f = scan(row, bytes, values, odd, skipped, tooBig);
+            if (f || !tooBig || partial) break;
             std::string key;
             if (nameRow(row, key) && !key.empty()) {
                 values.erase(key);
@@ -272,6 +354,7 @@ struct Settings::Db {
                 ++skipped;  // not even its key can be read
             }
             ++row;
+            partial = row >= kMaxLoadedRows;
         }
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit);
@@ -280,14 +363,15 @@ struct Settings::Db {
     }
 
     // Reads the rows from number `row` on until the end or one over the
-    // length limit (`tooBig`, `row` then its number).
-    Failure scan(int& row, std::map<std::string, Value>& values, std::vector<std::string>& odd, int& skipped,
-                 bool& tooBig) {
+    // length limit (`tooBig`, `row` then its number), or to the budget
+    // (`partial`), adding what it keeps to `bytes`.
+    Failure scan(int& row, size_t& bytes, std::map<std::string, Value>& values, std::vector<std::string>& odd,
+                 int& skipped, bool& tooBig) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings LIMIT -1 OFFSET ?1", -1, &st, nullptr);
         if (rc != SQLITE_OK) return failure(db, rc, "read");
         sqlite3_bind_int(st, 1, row);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        while (row < kMaxLoadedRows && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             ++row;
             if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
                 ++skipped;
@@ -302,12 +386,20 @@ struct Settings::Db {
                 rc = SQLITE_TOOBIG;
                 break;
             }
+            const auto* text = std::get_if<std::string>(&v);
+            const size_t size = key.size() + kEntryBytes + (text ? text->size() : 0);
+            if (bytes + size > kMaxLoadedBytes) {
+                partial = true;
+                break;
+            }
+            bytes += size;
             values[key] = std::move(v);
             if (isOdd) odd.push_back(key);
         }
         Failure f;
         tooBig = (rc & 0xff) == SQLITE_TOOBIG;
-        if (rc != SQLITE_DONE && !tooBig) f = failure(db, rc, "read");
+        if (row >= kMaxLoadedRows && !tooBig) partial = true;
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW && rc != SQLITE_OK && !tooBig) f = failure(db, rc, "read");
         sqlite3_finalize(st);
         return f;
     }
@@ -439,10 +531,15 @@ struct Settings::Db {
         return f;
     }
 
-    // One key as it is on disk now (inside the write transaction).
+    // One key as it is on disk now (inside the write transaction, or on its own).
     Failure get(const std::string& key, std::optional<Value>& out) {
         out.reset();
         if (key.size() > size_t(INT_MAX)) return {SQLITE_TOOBIG, "key too long"};
+        if (!select) {
+            int rc = sqlite3_prepare_v3(db, "SELECT value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                        &select, nullptr);
+            if (rc != SQLITE_OK) return failure(db, rc, "prepare read");
+        }
         int rc = sqlite3_bind_text(select, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
         // A value over the limit reads as absent here too, unread.
         const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
@@ -522,7 +619,11 @@ void Settings::close() {
                         path_.c_str());
     }
     db_.reset();
+    reader_.reset();
     values_.clear();
+    absent_.clear();
+    complete_ = true;
+    readFailed_ = false;
     pending_.clear();
     access_ = Access::Writable;
     refusal_.clear();
@@ -533,31 +634,70 @@ void Settings::close() {
     failedAttempts_ = 0;
 }
 
-// Renames the file (and SQLite's side files) to the first free "<file>.corrupt-<n>".
-static bool moveAside(const std::string& path, std::string& to) {
+// True when `path` (through links) is the file `id`.
+static bool isFile(const std::string& path, const std::optional<StoreFileId>& id) {
+    struct stat st;
+    return id && ::stat(path.c_str(), &st) == 0 && StoreFileId{st.st_dev, st.st_ino} == *id;
+}
+
+// Gives `from` back its name `to`, unless another file has taken that name meanwhile.
+static void putBack(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 || errno != EEXIST) return;
+    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+#else
+    std::error_code ec;
+    fs::rename(from, to, ec);
+#endif
+}
+
+// Renames the file (and SQLite's side files) to the first free
+// "<file>.corrupt-<n>", provided that what it renamed is the file `judged`:
+// one put under the name meanwhile goes back (Changed).
+enum class Moved { Yes, Failed, Changed };
+static Moved moveAside(const std::string& path, const std::optional<StoreFileId>& judged, std::string& to) {
     for (int n = 1; n < 10000; ++n) {
         std::string cand = path + ".corrupt-" + std::to_string(n);
         bool taken = exists(cand);
         for (const char* s : kSideFiles) taken = taken || exists(cand + s);
         if (taken) continue;
+        storeRaceMoment("move aside");
         std::error_code ec;
         fs::rename(path, cand, ec);
         if (ec) {
             to = ec.message();
-            return false;
+            return Moved::Failed;
+        }
+        if (!isFile(cand, judged)) {
+            putBack(cand, path);
+            return Moved::Changed;
         }
         for (const char* s : kSideFiles)
             if (exists(path + s)) fs::rename(path + s, cand + s, ec);
         to = cand;
-        return true;
+        return Moved::Yes;
     }
     to = "no free name";
-    return false;
+    return Moved::Failed;
 }
 
 void Settings::load() {
+    for (int tries = 1;; ++tries) {
+        if (readStore()) return;
+        if (tries == kLoadTries) {
+            refuse("\"" + path_ + "\" was replaced by another file while it was read; it is kept as it is");
+            return;
+        }
+    }
+}
+
+bool Settings::readStore() {
     db_.reset();
+    reader_.reset();
     values_.clear();
+    absent_.clear();
+    complete_ = true;
+    readFailed_ = false;
     pending_.clear();
     access_ = Access::Writable;
     refusal_.clear();
@@ -567,15 +707,18 @@ void Settings::load() {
         std::string problem = notRegularFile(path_ + side);
         if (problem.empty()) continue;
         refuse("\"" + path_ + side + "\" " + problem);
-        return;
+        return true;
     }
-    if (!exists(path_)) return;  // made by the first write
+    if (!exists(path_)) return true;  // made by the first write
 
     std::vector<std::string> odd, big;
     int skipped = 0;
     auto db = std::make_unique<Db>();
     Failure f = db->open(path_, Db::Mode::Write, kOpenWaitMs);
     if (!f) f = db->load(values_, odd, big, skipped);
+    std::vector<std::string> foreign = db->foreign;
+    bool partial = db->partial;
+    std::optional<StoreFileId> judged = db->fileId;
     if (!f) db_ = std::move(db);
 
     // Not writable for a reason that is not the file's own: read what is there.
@@ -595,23 +738,46 @@ void Settings::load() {
             r = db->open(path_, Db::Mode::ReadImmutable, 0);
             if (!r) r = db->load(values_, odd, big, skipped);
         }
+        foreign = db->foreign;
+        partial = db->partial;
+        judged = db->fileId;
+        // What was not loaded is read through this connection when asked for.
+        if (!r && partial) reader_ = std::move(db);
     }
     db.reset();
 
     if (r && isDamage(r.rc)) {
         values_.clear();
+        // Only the very file judged damaged is moved: another one now under its name is read again.
         std::string to;
-        if (!moveAside(path_, to)) {
+        const Moved moved = isFile(path_, judged) ? moveAside(path_, judged, to) : Moved::Changed;
+        if (moved == Moved::Changed) {
+            db_.reset();
+            return false;
+        }
+        if (moved == Moved::Failed) {
             refuse("\"" + path_ + "\" is damaged (" + r.message + ") and could not be moved aside (" + to + ")");
-            return;
+            return true;
         }
         engine::log("settings: moved unreadable store \"%s\" to \"%s\" and starting empty (%s)", path_.c_str(),
                     to.c_str(), r.message.c_str());
-        return;
+        return true;
     }
     if (r) {
         refuse("cannot read \"" + path_ + "\" (" + r.message + "); it is kept as it is");
-        return;
+        return true;
+    }
+    complete_ = !partial;
+    if (partial)
+        engine::log("settings: store \"%s\" holds more than %d rows or %zu MiB; loading stopped there, and the "
+                    "keys not loaded are read from the file when asked for",
+                    path_.c_str(), kMaxLoadedRows, kMaxLoadedBytes >> 20);
+    if (!foreign.empty()) {
+        std::string names;
+        for (size_t i = 0; i < foreign.size() && i < kKeysNamed; ++i) names += (i ? ", " : "") + foreign[i];
+        if (foreign.size() > kKeysNamed) names += ", ...";
+        engine::log("settings: store \"%s\" holds %zu triggers and views, left as they are and never run: %s",
+                    path_.c_str(), foreign.size(), names.c_str());
     }
     if (f) {
         // Read, but not writable now.
@@ -635,6 +801,7 @@ void Settings::load() {
             what += (what.empty() ? "" : "; ") + std::to_string(skipped) + " rows without a text key left out";
         engine::log("settings: store \"%s\": %s", path_.c_str(), what.c_str());
     }
+    return true;
 }
 
 void Settings::refuse(const std::string& why) {
@@ -652,14 +819,24 @@ bool Settings::connect() {
         noteFailure("cannot open the store (\"" + path_ + "\" " + problem + ")");
         return false;
     }
-    const bool fresh = !exists(path_);
+    // An empty file is a store never written (one made here before a failed first write, say).
+    std::error_code sizeError;
+    const bool fresh = !exists(path_) || fs::file_size(path_, sizeError) == 0;
+    bool made = false;
     if (fresh) {
         fs::path parent = fs::path(path_).parent_path();
         std::error_code ec;
         if (!parent.empty()) fs::create_directories(parent, ec);
+        // Made at the path itself, never through a link put there meanwhile
+        // (SQLite would follow it): whatever is there now is only opened, and
+        // judged as it opens.
+        storeRaceMoment("create");
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+        made = fd >= 0 || errno == EEXIST;
     }
     auto db = std::make_unique<Db>();
-    Failure f = db->open(path_, fresh ? Db::Mode::Create : Db::Mode::Write, kFrameWaitMs);
+    Failure f = db->open(path_, fresh && !made ? Db::Mode::Create : Db::Mode::Write, kFrameWaitMs);
     if (f) {
         if (isReadOnly(f.rc)) access_ = Access::ReadOnly;
         if (!isLock(f.rc)) framesToRetry_ = kRetryFrames;
@@ -710,8 +887,12 @@ bool Settings::attempt(int waitMs) {
         pending_.clear();
         // Memory now holds what the disk does for every key the attempt touched.
         for (auto& [key, value] : stored) {
-            if (value) values_.insert_or_assign(key, std::move(*value));
-            else values_.erase(key);
+            if (value) {
+                values_.insert_or_assign(key, std::move(*value));
+            } else {
+                values_.erase(key);
+                if (!complete_) absent_.insert(key);
+            }
         }
         ++diskWrites_;
         unsynced_ = true;
@@ -737,7 +918,24 @@ bool Settings::attempt(int waitMs) {
 const Settings::Value* Settings::find(const std::string& key) {
     if (!opened_) open(path_);
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &it->second;
+    if (it != values_.end()) return &it->second;
+    if (complete_ || absent_.count(key)) return nullptr;
+    // Not loaded at open: read from the file once, then kept like the rest.
+    Db* db = db_ ? db_.get() : reader_.get();
+    std::optional<Value> v;
+    if (!db) return nullptr;
+    if (Failure f = db->get(key, v)) {
+        if (!readFailed_)
+            engine::log("settings: cannot read \"%s\" from \"%s\" (%s); it reads as absent for now",
+                        printable(key).c_str(), path_.c_str(), f.message.c_str());
+        readFailed_ = true;
+        return nullptr;
+    }
+    if (!v) {
+        absent_.insert(key);
+        return nullptr;
+    }
+    return &values_.emplace(key, std::move(*v)).first->second;
 }
 
 bool Settings::isPending(const std::string& key) const {
@@ -782,9 +980,9 @@ bool Settings::write(const std::vector<std::pair<std::string, Value>>& values) {
 bool Settings::update(Change change) {
     if (!opened_) open(path_);
     Transaction t([this](const std::string& key) -> std::optional<Value> {
-        auto it = values_.find(key);
-        if (it == values_.end()) return std::nullopt;
-        return it->second;
+        const Value* v = find(key);
+        if (!v) return std::nullopt;
+        return *v;
     });
     change(t);
     Pending p{{}, std::move(change), {}};

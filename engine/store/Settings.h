@@ -3,7 +3,9 @@
 // keys, in an SQLite file.
 //
 // Reads come from an in-memory copy loaded when the store is opened, and
-// always give the newest value set in this run. A key holding text reads
+// always give the newest value set in this run. Loading stops at a budget
+// (250,000 rows, 16 MiB kept; one log line): a key it did not reach is read
+// from the file the first time it is asked for and kept from then on. A key holding text reads
 // through getInt as the number it spells when the whole text is a decimal
 // 32-bit integer ("12", "-7"), otherwise as 0; an int read through getString
 // gives its decimal text. A value of another type written by some other tool
@@ -49,11 +51,20 @@
 // nothing. The table is rebuilt when its shape would fail every write (no
 // primary key, other columns), the old one kept beside it. A value over
 // 1 MiB reads as absent, unread.
+//
+// The file is data, never code: its triggers and views never run (they are
+// left in the file, one log line names them) and SQL cannot write its schema
+// as a table. What is opened is checked, not only its name beforehand: the
+// database and its side files must be regular files once opened (see
+// StoreVfs.h), side files are made only beside it, a new store is made at
+// its path, not through a link put there meanwhile, and a store judged damaged is moved aside only while its
+// path still names that very file (otherwise it is read again).
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -155,6 +166,7 @@ private:
     };
     enum class Access { Unread, ReadOnly, Writable };
     void load();
+    bool readStore();  // false when the file changed under the path while it was read
     bool connect();
     bool attempt(int waitMs);
     bool write(const std::vector<std::pair<std::string, Value>>& values);
@@ -166,7 +178,11 @@ private:
 
     std::string path_;
     std::unique_ptr<Db> db_;  // the connection that writes; null until one can be opened
+    std::unique_ptr<Db> reader_;  // reads what loading left out while no connection writes
     std::map<std::string, Value> values_;
+    bool complete_ = true;          // values_ holds every key the file has
+    std::set<std::string> absent_;  // keys not loaded and found absent in the file
+    bool readFailed_ = false;       // reading a key not loaded failed (logged once a run)
     std::vector<Pending> pending_;  // set but not yet on disk
     Access access_ = Access::Writable;
     std::string refusal_;  // why the store cannot be used at all, or empty

@@ -6,17 +6,20 @@
 
 #include "engine/action/Action.h"
 #include "engine/media/Audio.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
 #include "game/bridge/PrivateMessage.h"
-#include "game/common/Coins.h"
 #include "game/common/Purse.h"
 #include "game/common/Layout.h"
 #include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
+#include "game/common/Purse.h"
 #include "game/common/SceneFlow.h"
 #include "game/common/SettingsKeys.h"
 
@@ -138,19 +141,21 @@ void ActivityFrame::reward(int amount) {
     flyCoin(coinCount);
 }
 
-void ActivityFrame::owe(int amount) { owed_ = addCoins(owed_, amount); }
+void ActivityFrame::owe(int amount) { owed_.owe(amount); }
 
 void ActivityFrame::payOwed(int amount) {
-    if (amount > owed_) amount = owed_;
-    if (amount <= 0) return;
-    owed_ -= amount;
-    reward(amount);
+    const OwedCoins::Landing landing = owed_.land(amount);
+    if (landing.pay > 0) {
+        reward(landing.pay);
+    } else if (landing.shown > 0) {
+        // Stored as the app left: the coin still lands on the balance.
+        coinCount = Purse().coins();
+        flyCoin(coinCount);
+    }
 }
 
 void ActivityFrame::settleOwed() {
-    if (owed_ <= 0) return;
-    coinCount = Purse().reward(owed_);
-    owed_ = 0;
+    if (owed_.settle()) coinCount = Purse().coins();
 }
 
 void ActivityFrame::flyCoin(int total) {

@@ -7,8 +7,12 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "game/common/TouchHandlers.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "game/activities/TouchLock.h"
 #include "game/common/BackKeyGuard.h"
+#include "game/common/OwedCoins.h"
+#include "game/common/TouchHandlers.h"
 
 namespace engine {
 class Label;
@@ -72,7 +76,9 @@ public:
     // A step done whose coins come later (once its tool has gone): they are
     // owed from now. payOwed() pays them as reward() does; when the activity
     // is left first they are added to the balance as it leaves, without the
-    // flight, and a payOwed() that comes after pays nothing.
+    // flight, and a payOwed() that comes after pays nothing. When the app
+    // goes to the background or ends they are stored at once, and the
+    // payOwed() that follows a return flies the coin and pays nothing.
     void owe(int amount);
     void payOwed(int amount);
     // The coin flies from the centre to the counter, which then shows `total`.
@@ -90,9 +96,7 @@ public:
     int coinCount = 0;
     // The arrow was tapped: it does not come back, so the popup drops once.
     bool arrowTapped = false;
-    // One thing in use at a time: set by whatever a touch starts (a tool, an
-    // item, a store popup), cleared when it is done or back home.
-    bool touchLocked = false;
+    TouchLock touchLock;
     BackKeyGuard backKeyBusy;
     engine::Sprite* completePopup = nullptr;
     engine::MenuItemImage* homeButton = nullptr;
@@ -114,7 +118,7 @@ private:
     void leaveFor(engine::Ptr<engine::Scene> next);
     void settleOwed();
     Built built_ = Built::Nothing;
-    int owed_ = 0;
+    OwedCoins owed_;
     engine::Layer& owner_;
     const FrameStyle& style_;
     SceneMaker again_;

@@ -9,8 +9,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/Pulse.h"
-#include "game/common/MyClass.h"
 #include "game/common/Layout.h"
+#include "game/common/MyClass.h"
 #include "game/common/NodeRow.h"
 
 using namespace engine;
@@ -133,7 +133,7 @@ void Blender::dropFruit(int i, std::function<void()> landed) {
 }
 
 bool Blender::take(Point p, const char* sound) {
-    if (*lock_) return false;
+    if (lock_->locked()) return false;
     if (milkRect.contains(p) && milk->isVisible() && !milkTool.held() && !milkDone) {
         milkTool.take(sound);
         if (onMilkTaken) onMilkTaken();
@@ -167,7 +167,7 @@ void Blender::drag(Point finger) {
         if (onDropped) onDropped(sugarToo ? Ingredient::Sugar : Ingredient::Milk);
         pour(sugarToo, [this, sugarToo, arrived] {
             (sugarToo ? sugarDone : milkDone) = true;
-            *lock_ = false;
+            lock_->unlock();
             if (sugarToo)
                 for (Sprite* f : fruits) pulse(f, kPulse);
             else
@@ -182,7 +182,7 @@ void Blender::drag(Point finger) {
     fruit.drop();
     dropFruit(heldFruit, [arrived] { arrived(Ingredient::Fruit); });
     for (bool& in : fruitIn) in = true;
-    *lock_ = false;
+    lock_->unlock();
     if (onDropped) onDropped(Ingredient::Fruit);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Geometry.h"
 #include "game/activities/DraggedTool.h"
+#include "game/activities/TouchLock.h"
 
 namespace engine {
 class Layer;
@@ -22,7 +23,7 @@ public:
     enum class Ingredient { Milk, Sugar, Fruit };
     static inline const engine::Point kFruitSpots[kFruits] = {{548, 440}, {628, 440}, {708, 440}};
 
-    explicit Blender(bool* lock) : lock_(lock) {}
+    explicit Blender(TouchLock* lock) : lock_(lock) {}
 
     // The popup's nodes in their creation order, added to `owner`; with
     // `offSwitch` a second, decorative switch beside the on switch.
@@ -79,6 +80,6 @@ public:
 
 private:
     void showNodes(bool shown);
-    bool* lock_;
+    TouchLock* lock_;
     bool open_ = false;
 };

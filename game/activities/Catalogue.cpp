@@ -6,6 +6,7 @@
 #include "engine/media/Audio.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/ItemStore.h"
@@ -57,7 +58,7 @@ void Catalogue::buildPageButtons(const std::function<void(MenuItem*)>& handler) 
 
 bool Catalogue::touch(Point p, const std::function<void(int, int)>& choose) {
     for (int g = 0; g < style_.groups; ++g) {
-        if (frame_.touchLocked) return false;
+        if (frame_.touchLock.locked()) return false;
         Sprite* tab = tabIcons[g];
         if (!tabOpen[g] && tab->isVisible() && tab->boundingBox().contains(p)) {
             openTab(g);
@@ -67,7 +68,7 @@ bool Catalogue::touch(Point p, const std::function<void(int, int)>& choose) {
     for (int g = 0; g < style_.groups; ++g) {
         if (!tabOpen[g]) continue;
         for (int j = 0; j < kItems; ++j) {
-            if (frame_.touchLocked) return false;
+            if (frame_.touchLock.locked()) return false;
             Sprite* icon = itemIcons[g][j];
             if (!icon->isVisible() || !icon->boundingBox().contains(p)) continue;
             audio().stopAllEffects();
@@ -90,7 +91,7 @@ void Catalogue::showPage(int group, int first, bool shown) {
 }
 
 void Catalogue::openTab(int group) {
-    frame_.touchLocked = true;
+    frame_.touchLock.lock();
     audio().playEffect(kTabClick);
     store_.currentTab = group;
     for (int g = 0; g < style_.groups; ++g) {
@@ -103,7 +104,7 @@ void Catalogue::openTab(int group) {
     upButton->setVisible(false);
     scrollOffset = 0;
     showPage(group, 0, true);
-    owner_.runAction(sequence({delay(kOpenRest), callFunc([this] { frame_.touchLocked = false; })}));
+    owner_.runAction(sequence({delay(kOpenRest), callFunc([this] { frame_.touchLock.unlock(); })}));
 }
 
 void Catalogue::closeTabs() {
@@ -122,18 +123,18 @@ void Catalogue::hidePageButtons() {
 bool Catalogue::page(MenuItem* sender) {
     const int step = sender == downButton ? kPage : sender == upButton ? -kPage : 0;
     if (step == 0) return false;
-    if (frame_.touchLocked) return true;
+    if (frame_.touchLock.locked()) return true;
     int open = -1;
     for (int g = 0; g < style_.groups; ++g)
         if (tabOpen[g]) open = g;
     const int next = scrollOffset + step;
     if (next < 0 || next > kLastPage) return true;  // the button would not be shown there
-    frame_.touchLocked = true;
+    frame_.touchLock.lock();
     if (open >= 0) showPage(open, scrollOffset, false);
     scrollOffset = next;
     if (open >= 0) showPage(open, scrollOffset, true);
     downButton->setVisible(scrollOffset != kLastPage);
     upButton->setVisible(scrollOffset != 0);
-    frame_.touchLocked = false;
+    frame_.touchLock.unlock();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/scene/MenuItemImage.h"
 #include "game/common/NodeRow.h"
 
 namespace engine {

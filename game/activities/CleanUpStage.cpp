@@ -25,7 +25,7 @@ constexpr const char* kSparkingSound = "m_sparking.mp3";
 }  // namespace
 
 CleanUpStage::CleanUpStage(Node& owner, ActivityFrame& frame, Praise& praise, const CleanUpStyle& style)
-    : litter(&frame.touchLocked),
+    : litter(&frame.touchLock),
       mudPatches(style.rubbing),
       owner_(owner),
       frame_(frame),
@@ -53,7 +53,7 @@ void CleanUpStage::buildLitterAndMud() {
     litter.onBinned = [this](int) { binned(); };
 
     towel = addSprite(&owner_, style_.towel);
-    towelTool = DraggedTool(towel, style_.towelHome, kTowelDrag, &frame_.touchLocked);
+    towelTool = DraggedTool(towel, style_.towelHome, kTowelDrag, &frame_.touchLock);
     for (int i = 0; i < kMud; ++i) {
         const std::string file = "p1_mud_" + std::to_string(i + 1) + ".png";
         mudSpots[i] = addSprite(&owner_, {file.c_str(), style_.mudHome[i], kMudZ});
@@ -64,7 +64,7 @@ void CleanUpStage::buildLitterAndMud() {
 bool CleanUpStage::touchBegan(Point p) {
     if (!towelStage && litter.take(p, kClick) >= 0) return true;
     // Before its stage the towel waits and takes no touch.
-    if (!frame_.touchLocked && towelStage && !towelDone && !towelTool.held() && towel->boundingBox().contains(p)) {
+    if (!frame_.touchLock.locked() && towelStage && !towelDone && !towelTool.held() && towel->boundingBox().contains(p)) {
         towelTool.take(kClick);
         return true;
     }
@@ -84,10 +84,10 @@ void CleanUpStage::touchEnded() {
 // A piece has fallen into the bin: it pays, and the last one opens the mud stage.
 void CleanUpStage::binned() {
     audio().playEffect(kSparkingSound);
-    frame_.touchLocked = false;
+    frame_.touchLock.unlock();
     frame_.payOwed(style_.pieceCoins);
     if (!litter.allInBin()) return;
-    frame_.touchLocked = true;
+    frame_.touchLock.lock();
     Node* runner = stageRunner ? stageRunner : &owner_;
     // A no-op step kept as a hook in the sequence; it takes no time, the mud stage starts the same frame.
     runner->runAction(sequence({callFunc([] {}), callFunc([this] { beginMudStage(); })}));
@@ -95,7 +95,7 @@ void CleanUpStage::binned() {
 
 void CleanUpStage::beginMudStage() {
     audio().playEffect(kSparkingSound);
-    frame_.touchLocked = false;
+    frame_.touchLock.unlock();
     towelStage = true;
     for (Sprite* s : mudSpots) MyClass::ScaleTo(s);
     towel->runAction(moveTo(kTowelArriveTime, style_.towelHome));  // slides in

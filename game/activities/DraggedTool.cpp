@@ -8,13 +8,13 @@
 
 using namespace engine;
 
-DraggedTool::DraggedTool(Node* node, Point home, DragStyle style, bool* lock)
+DraggedTool::DraggedTool(Node* node, Point home, DragStyle style, TouchLock* lock)
     : node_(node), home_(home), style_(style), lock_(lock) {}
 
 void DraggedTool::take(const char* sound) {
     if (sound) audio().playEffect(sound);
     held_ = true;
-    *lock_ = true;
+    lock_->lock();
     if (style_.heldScale > 0) node_->setScale(style_.heldScale);
     if (!style_.keepsActions) node_->stopAllActions();
     else
@@ -32,7 +32,7 @@ void DraggedTool::goHome(std::function<void()> arrived) {
                          moveTo(style_.returnTime, home_),
                          callFunc([this, arrived = std::move(arrived)] {
                              if (arrived) arrived();
-                             *lock_ = false;
+                             lock_->unlock();
                          }),
                      }))
         ->setTag(kMoveTag);
@@ -40,7 +40,7 @@ void DraggedTool::goHome(std::function<void()> arrived) {
 
 void DraggedTool::finish() {
     held_ = false;
-    *lock_ = false;
+    lock_->unlock();
 }
 
 void DraggedTool::leave(double wait, Point exit, double time, std::function<void()> gone) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Geometry.h"
+#include "game/activities/TouchLock.h"
 
 namespace engine {
 class Node;
@@ -23,7 +24,7 @@ class DraggedTool {
 public:
     DraggedTool() = default;
     // `lock` is the activity's one touch lock; it must outlive the tool.
-    DraggedTool(engine::Node* node, engine::Point home, DragStyle style, bool* lock);
+    DraggedTool(engine::Node* node, engine::Point home, DragStyle style, TouchLock* lock);
 
     // The tag of the tool's own moves (its way home, and the owner's moves of
     // it), which a finger taking it ends.
@@ -55,6 +56,6 @@ private:
     engine::Node* node_ = nullptr;
     engine::Point home_;
     DragStyle style_;
-    bool* lock_ = nullptr;
+    TouchLock* lock_ = nullptr;
     bool held_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/common/Layout.h"
@@ -134,7 +135,7 @@ void ItemStore::hideBadge(int group, int index) {
 
 void ItemStore::offer(int index, const std::function<void()>& choose) {
     chosenItem = index;
-    frame_.touchLocked = true;
+    frame_.touchLock.lock();
     if (isUnlocked(currentTab, index)) {
         choose();
         return;
@@ -148,11 +149,11 @@ void ItemStore::buyCoin(MenuItem* sender) {
     audio().playEffect(kClick);
     if (sender == cancelButton) {
         buyPopup->setVisible(false);
-        frame_.touchLocked = false;
+        frame_.touchLock.unlock();
         return;
     }
     if (sender != buyButton) return;
-    frame_.touchLocked = false;
+    frame_.touchLock.unlock();
     const int cost = price(chosenItem);
     if (cost == 0 || currentTab < 0 || currentTab >= groups_) return;
     int& coins = frame_.coinCount;
@@ -173,7 +174,7 @@ void ItemStore::buyCoin(MenuItem* sender) {
     }
     if (cost == 100 || cost == 250) audio().playEffect(kErrorSound);
     MyClass::miniGameBtn(storePopup, buyPopup);
-    frame_.touchLocked = true;
+    frame_.touchLock.lock();
     // What the mini-store leads to is decoded ahead while it is on show.
     flow::prefetchMiniStore();
 }
@@ -186,7 +187,7 @@ void ItemStore::playMiniStore(MenuItem* sender) {
     } else if (sender == miniGamesButton) {
         flow::push(flow::miniSelection());
     } else if (sender == storeCloseButton) {
-        frame_.touchLocked = false;
+        frame_.touchLock.unlock();
         storePopup->setVisible(false);
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/core/Geometry.h"
+#include "engine/scene/MenuItemImage.h"
 #include "game/activities/CoinCheck.h"
 #include "game/common/SettingsKeys.h"
 

@@ -25,7 +25,7 @@ void Litter::add(Sprite* piece, Point home) {
 }
 
 int Litter::take(Point p, const char* sound) {
-    if (*lock_ || dragging()) return -1;
+    if (lock_->locked() || dragging()) return -1;
     for (int i = 0; i < size(); ++i) {
         Piece& piece = pieces_[size_t(i)];
         if (piece.inBin || !piece.sprite->isVisible() || !piece.sprite->boundingBox().contains(p)) continue;

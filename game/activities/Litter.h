@@ -10,6 +10,7 @@
 
 #include "engine/core/Geometry.h"
 #include "game/activities/DraggedTool.h"
+#include "game/activities/TouchLock.h"
 
 namespace engine {
 class Sprite;
@@ -17,7 +18,7 @@ class Sprite;
 
 class Litter {
 public:
-    explicit Litter(bool* lock) : lock_(lock) {}
+    explicit Litter(TouchLock* lock) : lock_(lock) {}
 
     void setBin(engine::Rect dropZone, engine::Point binPoint) {
         binArea_ = dropZone;
@@ -52,7 +53,7 @@ private:
         bool inBin;
     };
     void dropIn(int i);
-    bool* lock_;
+    TouchLock* lock_;
     std::vector<Piece> pieces_;
     engine::Rect binArea_;
     engine::Point binPoint_;

@@ -127,7 +127,7 @@ bool Play1::init() {
     dryer = addSprite(this, kDryer);
     dryerAir = addStoppedParticles(dryer, kDryerAir);
     dryerRect = dryer->boundingBox();
-    dryerTool = DraggedTool(dryer, kDryerHome, kDryerDrag, &frame.touchLocked);
+    dryerTool = DraggedTool(dryer, kDryerHome, kDryerDrag, &frame.touchLock);
 
     for (int i = 0; i < kMud; ++i) {
         mud[i] = addSprite(this, kMudRows[i]);
@@ -138,7 +138,7 @@ bool Play1::init() {
     tweezer = addSprite(this, kTweezer);
     tweezerTip = addSprite(tweezer, kTweezerTip);
     tweezerRect = tweezer->boundingBox();
-    tweezerTool = DraggedTool(tweezer, kTweezerHome, kTweezerDrag, &frame.touchLocked);
+    tweezerTool = DraggedTool(tweezer, kTweezerHome, kTweezerDrag, &frame.touchLock);
 
     for (int i = 0; i < kBits; ++i) {
         bits[i] = addSprite(this, kBitRows[i]);
@@ -163,7 +163,7 @@ bool Play1::init() {
         food[i] = addSprite(this, {kFoodRows[i].file, kFoodRows[i].start, kFoodZ});
         foodRects[i] = food[i]->boundingBox();
         plateCloseUp.add(food[i]);
-        foodTools[i] = DraggedTool(food[i], kFoodRows[i].start, kFoodDrag, &frame.touchLocked);
+        foodTools[i] = DraggedTool(food[i], kFoodRows[i].start, kFoodDrag, &frame.touchLock);
         MyClass::ScaleTo(food[i]);
     }
     for (int i = 0; i < kFood; ++i) {
@@ -183,23 +183,23 @@ bool Play1::init() {
 
 bool Play1::onTouchBegan(const Touch& touch) {
     const Point p = touch.location;
-    bool& locked = frame.touchLocked;
+    TouchLock& lock = frame.touchLock;
 
     // The dryer's hit area follows it: it pulses and comes back elsewhere.
     dryerRect = dryer->boundingBox();
-    if (dryerRect.contains(p) && !dryerTool.held() && !locked && !dryerDone) {
+    if (dryerRect.contains(p) && !dryerTool.held() && !lock.locked() && !dryerDone) {
         dryerTool.take(kClick);
         dryerAir->resetSystem();
         play(kDryerSound);
     }
 
-    if (tweezerRect.contains(p) && !tweezerTool.held() && !locked && !tweezerDone && dryerDone)
+    if (tweezerRect.contains(p) && !tweezerTool.held() && !lock.locked() && !tweezerDone && dryerDone)
         tweezerTool.take(kClick);
 
-    if (capToolRect.contains(p) && !capBusy && !locked && !capDone && tweezerDone) {
+    if (capToolRect.contains(p) && !capBusy && !lock.locked() && !capDone && tweezerDone) {
         play(kCapSound);
         capBusy = true;
-        locked = true;
+        lock.lock();
         capTool->setScale(kCapToolScale);
         capTool->stopAllActions();
         capTool->setVisible(false);
@@ -207,25 +207,25 @@ bool Play1::onTouchBegan(const Touch& touch) {
         Animations::changetexture(cap, kNewCap);
         runAction(callFunc([this] {
             capBusy = false;
-            frame.touchLocked = false;
+            frame.touchLock.unlock();
             capDone = true;
             sparkle->resetSystem();
             MyClass::ScaleTo(plateTool);
         }));
     }
 
-    if (plateToolRect.contains(p) && !plateHeld && !locked && !plateDone && capDone) {
+    if (plateToolRect.contains(p) && !plateHeld && !lock.locked() && !plateDone && capDone) {
         play(kPopUpSound);
         play(kClick);
         plateHeld = true;
-        locked = true;
+        lock.lock();
         plateTool->setScale(1.0f);
         plateTool->stopAllActions();
         runAction(sequence({
             callFunc([this] { plateCloseUp.open(kPopupTime, CloseUp::Show::AtOnce); }),
             callFunc([this] {
                 plateHeld = false;
-                frame.touchLocked = false;
+                frame.touchLock.unlock();
                 plateDone = true;
                 plateTool->setVisible(false);
             }),
@@ -233,7 +233,7 @@ bool Play1::onTouchBegan(const Touch& touch) {
     }
 
     for (int i = 0; i < kFood; ++i) {
-        if (!foodDone[i] && foodRects[i].contains(p) && !foodHeld() && !locked && !allFoodDone &&
+        if (!foodDone[i] && foodRects[i].contains(p) && !foodHeld() && !lock.locked() && !allFoodDone &&
             plateDone) {
             selected = i;
             foodTools[i].take(kClick);

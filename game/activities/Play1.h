@@ -31,7 +31,7 @@ public:
     void onTouchMoved(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch);
 
-    ActivityFrame frame;  // its touchLocked keeps one tool or item in use at a time
+    ActivityFrame frame;  // its touchLock keeps one tool or item in use at a time
 
     // The mechanics: the dryer blows the mud patches away, the tweezer picks
     // the bits, the plate's close-up takes the five food items on their targets.

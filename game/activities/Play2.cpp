@@ -91,7 +91,7 @@ bool Play2::init() {
         chairCloseUp.add(chairParts[i]);
         wobblePart(chairParts[i]);
         chairPartRects[i] = chairParts[i]->boundingBox();
-        partTools[i] = DraggedTool(chairParts[i], kPartHome[i], kPartDrag, &frame.touchLocked);
+        partTools[i] = DraggedTool(chairParts[i], kPartHome[i], kPartDrag, &frame.touchLock);
     }
     for (int i = 0; i < kParts; ++i) {
         const std::string file = "p2_chair_apply_" + std::to_string(i + 1) + ".png";
@@ -119,7 +119,7 @@ bool Play2::onTouchBegan(const Touch& touch) {
     for (const DraggedTool& t : partTools) partHeld |= t.held();
     for (int i = 0; i < kParts; ++i) {
         // A part waiting hidden for its close-up takes no touch.
-        if (frame.touchLocked || partPlaced[i] || partHeld || chairDone || !cleanUp.towelDone) continue;
+        if (frame.touchLock.locked() || partPlaced[i] || partHeld || chairDone || !cleanUp.towelDone) continue;
         if (!chairParts[i]->isVisible() || !chairPartRects[i].contains(p)) continue;
         currentIndex = i;
         partTools[i].take(kClick);

@@ -79,7 +79,7 @@ void play(const char* file) { audio().playEffect(file); }
 
 }  // namespace
 
-Play3::Play3() : frame(*this, kFrame, &Play3::createScene), blender(&frame.touchLocked) {}
+Play3::Play3() : frame(*this, kFrame, &Play3::createScene), blender(&frame.touchLock) {}
 
 bool Play3::init() {
     if (!Layer::init()) return false;
@@ -103,8 +103,8 @@ bool Play3::init() {
     }
     pulse(tools[Thermometer], kThermoPulse);
     tools[JuiceTool]->setScale(kJuiceToolScale);
-    syringeTool = DraggedTool(tools[Syringe], kSyringeHome, kBesideFinger, &frame.touchLocked);
-    medicineTool = DraggedTool(tools[Medicine], kMedicineHome, kBesideFinger, &frame.touchLocked);
+    syringeTool = DraggedTool(tools[Syringe], kSyringeHome, kBesideFinger, &frame.touchLock);
+    medicineTool = DraggedTool(tools[Medicine], kMedicineHome, kBesideFinger, &frame.touchLock);
     bpGauge = addSprite(this, kGauge);
     bpGauge->setVisible(false);
 
@@ -125,7 +125,7 @@ bool Play3::init() {
 
     juiceGlass = addSprite(this, kJuiceGlass);
     juiceGlass->setVisible(false);
-    glassTool = DraggedTool(juiceGlass, kGlassHome, kUnderFinger, &frame.touchLocked);
+    glassTool = DraggedTool(juiceGlass, kGlassHome, kUnderFinger, &frame.touchLock);
     auto bar = ProgressBar::create(kThermoBar.file);
     thermoBar = bar.get();
     thermoBar->setAnchorPoint({0, 0});
@@ -144,13 +144,13 @@ bool Play3::onTouchBegan(const Touch& touch) {
     mouthRect = lips->boundingBox();
     armRect = armMark->boundingBox();
     glassRect = juiceGlass->boundingBox();
-    const bool& locked = frame.touchLocked;
+    const TouchLock& lock = frame.touchLock;
     // Only what is shown takes a touch: the blender's items wait hidden until it opens.
     auto shown = [](const Sprite* s) { return s->isVisible(); };
 
     // The open blender covers the tray: the tools under it wait until it
     // closes. The arrow hides the tray's tools, which then take no touch.
-    const bool trayOpen = !locked && !popupOpening && !blender.isOpen();
+    const bool trayOpen = !lock.locked() && !popupOpening && !blender.isOpen();
     auto onTray = [&](Tool t) { return trayOpen && shown(tools[t]) && toolRects[t].contains(p); };
     if (onTray(Thermometer) && !thermoActive && !thermoDone) startThermometer();
     if (onTray(Cuff) && !bpActive && !bpDone) startCuff();
@@ -159,21 +159,21 @@ bool Play3::onTouchBegan(const Touch& touch) {
         medicineTool.take(kClick);
         medicineTaken = true;
     }
-    if (!locked && toolRects[JuiceTool].contains(p) && shown(tools[JuiceTool]) && !popupOpening && !popupOpen &&
+    if (!lock.locked() && toolRects[JuiceTool].contains(p) && shown(tools[JuiceTool]) && !popupOpening && !popupOpen &&
         syringeDone)
         startJuicePopup();
     blender.take(p, kClick);
-    if (!locked && blender.onRect.contains(p) && shown(blender.onSwitch) && !mixerOn && blender.anyFruitIn() &&
+    if (!lock.locked() && blender.onRect.contains(p) && shown(blender.onSwitch) && !mixerOn && blender.anyFruitIn() &&
         !juiceMade)
         startMixer();
-    if (!locked && glassRect.contains(p) && shown(juiceGlass) && !glassTool.held() && juiceMade) glassTool.take(kClick);
+    if (!lock.locked() && glassRect.contains(p) && shown(juiceGlass) && !glassTool.held() && juiceMade) glassTool.take(kClick);
     return true;
 }
 
 void Play3::startThermometer() {
     play(kClick);
     thermoActive = true;
-    frame.touchLocked = true;
+    frame.touchLock.lock();
     Sprite* thermometer = tools[Thermometer];
     thermometer->stopAllActions();
     frame.owe(kStepCoins);  // paid at the fever
@@ -206,7 +206,7 @@ void Play3::readTemperature() {
                                                        runAction(sequence({delay(kReadingRest), callFunc([this] {
                                                                                thermoActive = false;
                                                                                thermoDone = true;
-                                                                               frame.touchLocked = false;
+                                                                               frame.touchLock.unlock();
                                                                            })}));
                                                    }),
                                                    delay(kStepTime)}),
@@ -216,7 +216,7 @@ void Play3::readTemperature() {
 void Play3::startCuff() {
     play(kClick);
     bpActive = true;
-    frame.touchLocked = true;
+    frame.touchLock.lock();
     tools[Cuff]->stopAllActions();
     bpGauge->setVisible(true);
     play("m_bp.mp3");
@@ -235,7 +235,7 @@ void Play3::startCuff() {
         callFunc([this] {
             frame.payOwed(kStepCoins);
             audio().stopAllEffects();
-            frame.touchLocked = false;
+            frame.touchLock.unlock();
             bpActive = false;
             bpDone = true;
             tools[Cuff]->runAction(moveTo(kAwayTime, kCuffAway));
@@ -250,11 +250,11 @@ void Play3::startJuicePopup() {
     play("m_popUp.mp3");
     popupOpening = true;
     tools[JuiceTool]->stopAllActions();
-    frame.touchLocked = true;
+    frame.touchLock.lock();
     blender.open([this] {
         tools[JuiceTool]->setVisible(false);
         popupOpen = true;
-        frame.touchLocked = false;
+        frame.touchLock.unlock();
         popupOpening = false;
     });
 }
@@ -262,7 +262,7 @@ void Play3::startJuicePopup() {
 void Play3::startMixer() {
     play(kClick);
     mixerOn = true;
-    frame.touchLocked = true;
+    frame.touchLock.lock();
     blender.onSwitch->stopAllActions();
     blender.onSwitch->setScale(1.0f);
     play("m_mixer.mp3");
@@ -276,7 +276,7 @@ void Play3::juiceReady() {
     juiceGlass->setVisible(true);
     MyClass::ScaleTo(juiceGlass);
     juiceMade = true;
-    frame.touchLocked = false;
+    frame.touchLock.unlock();
     mixerOn = false;
     praise.burst(kPraiseSounds);
 }
@@ -321,7 +321,7 @@ void Play3::dropSyringe() {
                                              if (!medicineTaken) pulse(tools[Medicine], kMedicinePulse);
                                          })}));
             syringeDone = true;
-            frame.touchLocked = false;
+            frame.touchLock.unlock();
             frame.payOwed(kStepCoins);
         }),
     }));
@@ -340,7 +340,7 @@ void Play3::dropMedicine() {
             sparkle->resetSystem();
             play("m_done.mp3");
             medicineDone = true;
-            frame.touchLocked = false;
+            frame.touchLock.unlock();
             MyClass::ScaleTo(tools[JuiceTool]);
             frame.payOwed(kStepCoins);
         }),
@@ -369,7 +369,7 @@ void Play3::dropGlass() {
         delay(kBeforeArrow),
         callFunc([this] {
             frame.payOwed(kStepCoins);
-            frame.touchLocked = false;
+            frame.touchLock.unlock();
             frame.showNextArrow();
         }),
     }));

@@ -148,7 +148,7 @@ void Play4::chosen(int group) {
     catalogue.hidePageButtons();
     (group == 0 ? decorationChosen : tableChosen) = true;
     if (decorationChosen && tableChosen) frame.showNextArrow();
-    frame.touchLocked = false;
+    frame.touchLock.unlock();
 }
 
 void Play4::MenuCloseCallback(MenuItem* sender) {

@@ -200,7 +200,7 @@ bool Play5::init() {
     frame.buildPopupAndArrow();
     frame.onArrowTapped = [this] {
         play(kDoneSound);
-        frame.touchLocked = true;  // the wash is over
+        frame.touchLock.lock();  // the wash is over
     };
 
     background = addSprite(this, kBackground);
@@ -246,7 +246,7 @@ bool Play5::init() {
     praise = Praise(sparkle);
     for (int s = 0; s < kSteps; ++s) {
         const StepRow& row = kStepRows[s];
-        tools[s] = DraggedTool(this->*row.tool, row.home, row.drag, &frame.touchLocked);
+        tools[s] = DraggedTool(this->*row.tool, row.home, row.drag, &frame.touchLock);
     }
 
     frame.buildCoinNodes();
@@ -264,7 +264,7 @@ bool Play5::onTouchBegan(const Touch& touch) {
     for (int i = 0; i < kSteps; ++i) {
         const Step s = Step(i);
         const bool ready = s == Shower1 || done(Step(i - 1));
-        if (toolRects[s].contains(p) && !frame.touchLocked && !held(s) && !done(s) && ready) take(s);
+        if (toolRects[s].contains(p) && !frame.touchLock.locked() && !held(s) && !done(s) && ready) take(s);
     }
     return true;
 }
@@ -392,7 +392,7 @@ void Play5::toolLeft(Step s) {
             break;
         case Shampoo:
             shampooDone = true;
-            frame.touchLocked = false;
+            frame.touchLock.unlock();
             pay();
             praise.burst(kPraiseSounds);
             break;
@@ -411,7 +411,7 @@ void Play5::toolLeft(Step s) {
         case Conditioner:
             pay();
             conditionerDone = true;
-            frame.touchLocked = false;
+            frame.touchLock.unlock();
             duster->runAction(moveTo(kComeTime, kDusterBack));
             praise.burst(kPraiseSounds);
             break;

@@ -38,7 +38,7 @@ public:
     struct WashRow;
     struct PourRow;
 
-    ActivityFrame frame;  // its touchLocked: a tool is held or its step still plays out
+    ActivityFrame frame;  // its touchLock is closed while a tool is held or its step still plays out
     // One tool a step: the three showers share the hand spray, the two
     // brushings the duster.
     DraggedTool tools[kSteps];

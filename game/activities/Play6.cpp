@@ -107,7 +107,7 @@ bool Play6::init() {
     frame.buildPopupAndArrow();
     frame.onArrowTapped = [this] {  // no stage or catalogue touch after it
         finished = true;
-        frame.touchLocked = true;
+        frame.touchLock.lock();
     };
     store.build();
     catalogue.buildPageButtons([this](MenuItem* i) { MenuCloseCallback(i); });
@@ -145,7 +145,7 @@ bool Play6::init() {
         pocketCloseUp.add(pocketItems[n]);
         MyClass::ScaleTo(pocketItems[n]);
         itemHomeRects[n] = pocketItems[n]->boundingBox();
-        itemTools[n] = DraggedTool(pocketItems[n], kItemHome[n], kItemDrag, &frame.touchLocked);
+        itemTools[n] = DraggedTool(pocketItems[n], kItemHome[n], kItemDrag, &frame.touchLock);
     }
     pointer = addSprite(this, kPointer);
     pointer->runAction(repeatForever(sequence({moveBy(kBobTime, kBob), moveBy(kBobTime, Point{0, -kBob.y})})));
@@ -182,20 +182,20 @@ bool Play6::itemHeld() const {
 
 bool Play6::onTouchBegan(const Touch& touch) {
     const Point p = touch.location;
-    const bool& locked = frame.touchLocked;
-    if (!locked && apronRect.contains(p) && !apronOpening && !apronOpened) openApron();
+    const TouchLock& lock = frame.touchLock;
+    if (!lock.locked() && apronRect.contains(p) && !apronOpening && !apronOpened) openApron();
     for (int i = 0; i < kPocketItems; ++i) {
-        if (locked || !itemHomeRects[i].contains(p) || !apronOpened || itemPlaced[i] || allPlaced || itemHeld())
+        if (lock.locked() || !itemHomeRects[i].contains(p) || !apronOpened || itemPlaced[i] || allPlaced || itemHeld())
             continue;
         heldItem = i;
         itemTools[i].take(kClick);
     }
-    if (!locked && phoneRect.contains(p) && allPlaced && !phoneOpening && !phoneOpened) openPhone();
+    if (!lock.locked() && phoneRect.contains(p) && allPlaced && !phoneOpening && !phoneOpened) openPhone();
     // The phone's buttons take touches only while they are shown.
-    if (!locked && unlockRect.contains(p) && unlockButton->isVisible() && phoneOpened && !unlockPressed &&
+    if (!lock.locked() && unlockRect.contains(p) && unlockButton->isVisible() && phoneOpened && !unlockPressed &&
         !phoneUnlocked)
         unlockPhone();
-    if (!locked && phoneButtonRects[1].contains(p) && phoneButtons[1]->isVisible() && phoneUnlocked && !callPressed &&
+    if (!lock.locked() && phoneButtonRects[1].contains(p) && phoneButtons[1]->isVisible() && phoneUnlocked && !callPressed &&
         !phoneDone)
         callOnPhone();
     // A flight or an opening tab that ends after the arrow would unlock touch again.
@@ -206,12 +206,12 @@ bool Play6::onTouchBegan(const Touch& touch) {
 void Play6::openApron() {
     play(kClick);
     apronOpening = true;
-    frame.touchLocked = true;
+    frame.touchLock.lock();
     runAction(sequence({delay(0), callFunc([this] {
                             play(kPopUpSound);
                             pocketCloseUp.open(kShadeTime, CloseUp::Show::WhenGrown, [this] {
                                 apronOpening = false;
-                                frame.touchLocked = false;
+                                frame.touchLock.unlock();
                                 apronOpened = true;
                             });
                         })}));
@@ -255,10 +255,10 @@ void Play6::onTouchEnded(const Touch&) {
 void Play6::openPhone() {
     play(kClick);
     phoneOpening = true;
-    frame.touchLocked = true;
+    frame.touchLock.lock();
     runAction(sequence({delay(kPhoneWait), callFunc([this] {
                             phoneOpening = false;
-                            frame.touchLocked = false;
+                            frame.touchLock.unlock();
                             phoneOpened = true;
                             play(kPopUpSound);
                             phoneCloseUp.open(kShadeTime, CloseUp::Show::WhenGrown);
@@ -268,14 +268,14 @@ void Play6::openPhone() {
 void Play6::unlockPhone() {
     play(kClick);
     unlockPressed = true;
-    frame.touchLocked = true;
+    frame.touchLock.lock();
     unlockButton->setVisible(false);
     for (Sprite* b : phoneButtons) b->setVisible(true);
     phoneScreen2->setVisible(true);
     MyClass::ScaleTo(phoneButtons[1]);  // only the middle button is the one to press
     runAction(sequence({delay(kPhoneWait), callFunc([this] {
                             unlockPressed = false;
-                            frame.touchLocked = false;
+                            frame.touchLock.unlock();
                             phoneUnlocked = true;
                         })}));
 }
@@ -283,12 +283,12 @@ void Play6::unlockPhone() {
 void Play6::callOnPhone() {
     play(kClick);
     callPressed = true;
-    frame.touchLocked = true;
+    frame.touchLock.lock();
     for (Sprite* b : phoneButtons) b->setVisible(false);
     phoneScreen2->setVisible(false);
     runAction(sequence({delay(kPhoneWait), callFunc([this] {
                             callPressed = false;
-                            frame.touchLocked = false;
+                            frame.touchLock.unlock();
                             phoneDone = true;
                         }),
                         delay(kPhoneCloseWait), callFunc([this] {
@@ -318,7 +318,7 @@ void Play6::choose(int group, int item) {
 
 void Play6::applied(int group) {
     flyingItem->setVisible(false);
-    frame.touchLocked = finished;
+    frame.touchLock.set(finished);
     praise.burstAt(group == 0 ? kHairSparkle : kApronSparkle, kPraiseSounds);
     sparking(group == 0 ? kHairVoices : kApronVoices);
     Sprite* worn = group == 0 ? wornHair : wornApron;

@@ -76,13 +76,13 @@ void play(const char* file) { audio().playEffect(file); }
 Play7::Play7()
     : frame(*this, kFrame, &Play7::createScene),
       coinCheck(*this, frame, false),
-      blender(&frame.touchLocked) {}
+      blender(&frame.touchLock) {}
 
 bool Play7::init() {
     if (!Layer::init()) return false;
     frame.begin(*this);
     frame.buildPopupAndArrow();
-    frame.onArrowTapped = [this] { frame.touchLocked = true; };  // nothing more to play
+    frame.onArrowTapped = [this] { frame.touchLock.lock(); };  // nothing more to play
     coinCheck.start();
 
     background = addSprite(this, kBackground);
@@ -92,12 +92,12 @@ bool Play7::init() {
     cake = addSprite(this, kCake);
     MyClass::ScaleTo(cake);
     cakeRect = cake->boundingBox();
-    cakeTool = DraggedTool(cake, kCake.pos, kUnderFinger, &frame.touchLocked);
+    cakeTool = DraggedTool(cake, kCake.pos, kUnderFinger, &frame.touchLock);
     plate = addSprite(this, kPlate);
     plateRect = plate->boundingBox();
     smallBalloon = addSprite(this, kSmallBalloon);
     balloonRect = smallBalloon->boundingBox();
-    balloonTool = DraggedTool(smallBalloon, kSmallBalloon.pos, kUnderFinger, &frame.touchLocked);
+    balloonTool = DraggedTool(smallBalloon, kSmallBalloon.pos, kUnderFinger, &frame.touchLock);
     bigBalloon = addSprite(this, kBigBalloon);
     bigBalloon->setScale(0);
     bigBalloon->setAnchorPoint(kBigBalloonAnchor);
@@ -144,33 +144,33 @@ bool Play7::init() {
 bool Play7::onTouchBegan(const Touch& touch) {
     const Point p = touch.location;
     characterRect = character->boundingBox();
-    const bool& locked = frame.touchLocked;
+    const TouchLock& lock = frame.touchLock;
 
-    if (!locked && cakeRect.contains(p) && !cakeTool.held() && !cakeDone) {
+    if (!lock.locked() && cakeRect.contains(p) && !cakeTool.held() && !cakeDone) {
         cakeTool.take(kClick);
         praise.moveTo(kCakeSparkle);
     }
-    if (!locked && balloonRect.contains(p) && smallBalloon->isVisible() && !balloonTool.held() && !balloonDone) {
+    if (!lock.locked() && balloonRect.contains(p) && smallBalloon->isVisible() && !balloonTool.held() && !balloonDone) {
         balloonTool.take(kClick);
         praise.moveTo(kBalloonSparkle);
     }
-    if (!locked && juicerRect.contains(p) && !juicerBusy && !juicerDone && balloonDone) {
+    if (!lock.locked() && juicerRect.contains(p) && !juicerBusy && !juicerDone && balloonDone) {
         play(kPopUpSound);
         juicerBusy = true;
-        frame.touchLocked = true;
+        frame.touchLock.lock();
         blender.open([this] {
             juicerDone = true;
-            frame.touchLocked = false;
+            frame.touchLock.unlock();
             juicerBusy = false;
         });
     }
     // The blender's items take touches only while it shows them.
     if (juicerDone) blender.take(p, kClick);
-    if (!locked && blender.onRect.contains(p) && blender.onSwitch->isVisible() && !switchPressed && !blenderDone &&
+    if (!lock.locked() && blender.onRect.contains(p) && blender.onSwitch->isVisible() && !switchPressed && !blenderDone &&
         blender.anyFruitIn()) {
         play(kClick);
         switchPressed = true;
-        frame.touchLocked = true;
+        frame.touchLock.lock();
         blender.onSwitch->stopAllActions();
         blender.onSwitch->setScale(1.0f);
         runAction(sequence({delay(kMixing), callFunc([this] { blenderFinished(); })}));
@@ -181,7 +181,7 @@ bool Play7::onTouchBegan(const Touch& touch) {
         countdownLabel->setVisible(true);
         schedule([this](float dt) { Time_count(dt); }, "Time_count", 1.0f);
     }
-    if (!locked && bibButtonRect.contains(p) && blenderDone) {
+    if (!lock.locked() && bibButtonRect.contains(p) && blenderDone) {
         play(kClick);
         bibHolder->setVisible(true);
         for (Sprite* c : bibChoices) c->setVisible(true);
@@ -212,7 +212,7 @@ void Play7::blenderFinished() {
     play(kPopUpSound);
     juicer->setVisible(false);
     blenderDone = true;
-    frame.touchLocked = false;
+    frame.touchLock.unlock();
     switchPressed = false;
     countdownLabel->setVisible(false);
     countdownRunning = false;
@@ -245,7 +245,7 @@ void Play7::onTouchMoved(const Touch& touch) {
         if (plateRect.contains(p)) {
             cakeTool.drop();
             cake->runAction(sequence({moveTo(kDropTime, kCakeOnPlate), callFunc([this] {
-                                          frame.touchLocked = false;
+                                          frame.touchLock.unlock();
                                           cakeDone = true;
                                           MyClass::ScaleTo(smallBalloon);
                                           praise.burst(kPlacedSounds);
@@ -257,7 +257,7 @@ void Play7::onTouchMoved(const Touch& touch) {
         if (characterRect.contains(p)) {
             balloonTool.drop();
             smallBalloon->runAction(sequence({moveTo(kDropTime, kBalloonGiven), callFunc([this] {
-                                                  frame.touchLocked = false;
+                                                  frame.touchLock.unlock();
                                                   balloonDone = true;
                                                   bigBalloon->runAction(scaleTo(kBalloonGrow, 1.0f));
                                                   bigBalloon->runAction(repeatForever(sequence(

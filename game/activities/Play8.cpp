@@ -73,7 +73,7 @@ bool Play8::init() {
     background = addSprite(this, kBackground);
     brush = addSprite(this, kBrush);
     MyClass::ScaleTo(brush);
-    brushTool = DraggedTool(brush, kBrushLetGo, kBrushDrag, &frame.touchLocked);
+    brushTool = DraggedTool(brush, kBrushLetGo, kBrushDrag, &frame.touchLock);
     brush->runAction(moveTo(kMove, kBrushRest))->setTag(DraggedTool::kMoveTag);
     for (int k = 0; k < kPlates; ++k) {
         const std::string file = "p8_plate_" + std::to_string(k + 1) + ".png";
@@ -121,7 +121,7 @@ bool Play8::onTouchBegan(const Touch& touch) {
     brushRect = brush->boundingBox();
     // Only the first plate not yet washed can be scrubbed.
     for (int k = 0; k < kWashed; ++k) {
-        if (!brushRect.contains(p) || brushTool.held() || frame.touchLocked || plateDone[k]) continue;
+        if (!brushRect.contains(p) || brushTool.held() || frame.touchLock.locked() || plateDone[k]) continue;
         if (k > 0 && !plateDone[k - 1]) continue;
         brushPlate = k;
         brushTool.take("m_click.mp3");

@@ -3,6 +3,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
 #include "game/app/SplashScene.h"
+#include "game/common/OwedCoins.h"
 #include "game/common/MusicState.h"
 
 namespace {
@@ -25,7 +26,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::instance().stopAnimation();
     // The system may end a background app without warning: store what is pending now.
+    OwedCoins::storeAll();
     engine::Settings::instance().writePending(engine::Settings::kCloseWaitMs);
 }
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::instance().startAnimation(); }
+
+void AppDelegate::applicationWillTerminate() { OwedCoins::storeAll(); }

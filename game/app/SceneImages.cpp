@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace sceneimages {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/Layout.h"
 #include "game/common/SettingsKeys.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/scene/MenuItemToggle.h"
 
 namespace engine {
 class Label;

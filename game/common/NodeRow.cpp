@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/scene/Label.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 

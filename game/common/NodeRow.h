@@ -8,6 +8,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 
 namespace engine {
 class Label;

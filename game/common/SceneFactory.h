@@ -11,6 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace flow {
 // The registry's name for the scene class `type`, or "Layer".

@@ -1,6 +1,7 @@
 #include "game/common/SceneFlow.h"
 
 #include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace flow {
 

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace flow {
 

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Touch.h"
+#include "engine/scene/TouchListener.h"
 
 using namespace engine;
 

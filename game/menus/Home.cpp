@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "game/common/BackKeyGuard.h"
 #include "game/common/SceneFactory.h"
 

@@ -5,6 +5,7 @@
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
 #include "game/bridge/PrivateMessage.h"

@@ -4,11 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
-#include "game/common/Purse.h"
 #include "game/bridge/Bridge.h"
 #include "game/common/NodeRow.h"
+#include "game/common/Purse.h"
 #include "game/common/SettingsKeys.h"
 
 using namespace engine;

@@ -5,6 +5,7 @@
 // If no verdict comes, a close and a retry button appear after a few seconds
 // so the child is never left on an empty screen; the back key then closes too.
 #include "engine/core/Value.h"
+#include "engine/scene/MenuItemImage.h"
 #include "game/common/BackKeyGuard.h"
 #include "game/common/SceneFactory.h"
 

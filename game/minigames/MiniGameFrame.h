@@ -12,8 +12,10 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Menu.h"
-#include "game/common/TouchHandlers.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
 #include "game/common/NodeRow.h"
+#include "game/common/TouchHandlers.h"
 #include "game/minigames/FinishPanel.h"
 #include "game/minigames/MiniGameClock.h"
 

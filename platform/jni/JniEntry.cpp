@@ -1,5 +1,6 @@
 // The library's entry points for the Java VM: JNI_OnLoad makes the JNI host,
-// and GameBridge.toGame hands the host's messages to it.
+// GameBridge.toGame hands the host's messages to it, and GameBridge.frameChanged
+// tells the app's loop whether the frame needs drawing.
 #include <jni.h>
 
 #include "platform/jni/JniHost.h"
@@ -15,4 +16,10 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 extern "C" JNIEXPORT void JNICALL Java_com_vn24_classes_GameBridge_toGame(JNIEnv* env, jclass,
                                                                          jstring json) {
     if (jnihost::JniHost* host = jnihost::installed()) host->post(env, json);
+}
+
+// Called by the app's frame loop on the game's main thread, after the step.
+extern "C" JNIEXPORT jboolean JNICALL Java_com_vn24_classes_GameBridge_frameChanged(JNIEnv*, jclass) {
+    jnihost::JniHost* host = jnihost::installed();
+    return host && !host->frameChanged() ? JNI_FALSE : JNI_TRUE;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Director.h"
 #include "game/bridge/Bridge.h"
 #include "platform/jni/JavaString.h"
 
@@ -145,7 +146,7 @@ void JniHost::sendEvent(const std::string& category, const std::string& action,
 
 void JniHost::post(JNIEnv* env, jstring json) {
     if (!json) return;
-    std::optional<std::string> text = fromJava(env, json, HostInbox::kMaxTextBytes);
+    std::optional<std::string> text = fromJava(env, json, bridge::HostInbox::kMaxTextBytes);
     if (!text) {
         inbox_.drop();
         return;
@@ -153,13 +154,9 @@ void JniHost::post(JNIEnv* env, jstring json) {
     inbox_.post(std::move(*text));
 }
 
-void JniHost::deliverPending() {
-    HostInbox::Batch batch = inbox_.take();
-    if (batch.dropped > 0)
-        engine::log("host: %zu message(s) dropped: over %zu bytes, or %zu already waiting",
-                    batch.dropped, HostInbox::kMaxTextBytes, HostInbox::kMaxWaiting);
-    for (const std::string& text : batch.texts) bridge::receive(text.data(), text.size());
-}
+void JniHost::deliverPending() { inbox_.deliver(); }
+
+bool JniHost::frameChanged() { return frameChange_.changed(engine::Director::instance()); }
 
 JniHost* installed() { return installedHost.load(); }
 

@@ -6,6 +6,7 @@
 //   class com.vn24.classes.GameBridge {
 //       static void fromGame(String json);     // every message of the game, one JSON text each
 //       static native void toGame(String json); // the host's messages for the game
+//       static native boolean frameChanged();   // whether the frame needs drawing
 //   }
 //   class com.vn24.classes.sendGAEvents {      // optional: analytics
 //       static void sendScreen(String screen);
@@ -27,8 +28,9 @@
 
 #include <string>
 
+#include "engine/runtime/FrameChange.h"
 #include "game/bridge/Host.h"
-#include "platform/jni/HostInbox.h"
+#include "game/bridge/HostInbox.h"
 
 namespace jnihost {
 
@@ -58,6 +60,11 @@ public:
     // messages to the bridge's receiver, in the order they were posted.
     void deliverPending();
 
+    // Main thread, after the director's step: whether the frame differs from
+    // the one at the last call (true at the first), so an app's loop draws
+    // and presents only a frame that changed (engine::FrameChange).
+    bool frameChanged();
+
     // Whether the analytics class and a method of it were found.
     bool hasAnalytics() const { return sendScreen_.id != nullptr || sendEvent_.id != nullptr; }
 
@@ -73,7 +80,8 @@ private:
 
     JavaVM* vm_;
     StaticMethod fromGame_, sendScreen_, sendEvent_;
-    HostInbox inbox_;
+    bridge::HostInbox inbox_;
+    engine::FrameChange frameChange_;
 };
 
 // JNI_OnLoad: makes the host (once per process; it is never destroyed) and

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/web/HostInbox.h"
+
 // Into the page; gameHost is defined by host.js before the game starts.
 EM_JS(void, js_host_receive, (const char* json), { gameHost.fromGame(UTF8ToString(json)); });
 EM_JS(void, js_host_screen, (const char* screen), { gameHost.screen(UTF8ToString(screen)); });
@@ -21,6 +23,11 @@ void JsHost::sendEvent(const std::string& category, const std::string& action,
     js_host_event(category.c_str(), action.c_str(), label.c_str());
 }
 
-void JsHost::endFrame() { js_host_frame(double(frame_)); }
+// The page answers on the game clock in its frame call-back; what it sent
+// then, and since the last step, reaches the game now.
+void JsHost::endFrame() {
+    js_host_frame(double(frame_));
+    hostInbox().deliver();
+}
 
 }  // namespace web

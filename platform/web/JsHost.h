@@ -3,11 +3,11 @@
 // (gameHost in host.js), which answers through toGame; the page is told where
 // game time stands after each frame, so that a host can answer on the game
 // clock as the desktop's stand-in does.
-#include "desktop/FrameHost.h"
+#include "shell/FrameHost.h"
 
 namespace web {
 
-class JsHost : public desktop::FrameHost {
+class JsHost : public shell::FrameHost {
 public:
     void receive(const std::string& json) override;
     void sendScreen(const std::string& screen) override;

@@ -1,4 +1,4 @@
-// The game in a web page: the desktop program's App with the page's
+// The game in a web page: the shell's App with the page's
 // JavaScript as its host, its frame loop on the browser's animation frames,
 // the settings store on IndexedDB. The page (shell.html, host.js) passes its
 // URL parameters as the program's options.
@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "desktop/App.h"
-#include "desktop/Options.h"
-#include "desktop/SceneDump.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
 #include "platform/web/JsHost.h"
 #include "platform/web/StoreSync.h"
+#include "shell/App.h"
+#include "shell/Options.h"
+#include "shell/SceneDump.h"
 
 EM_JS(void, js_game_ended, (int status), { gameHost.ended(status); });
+EM_JS(void, js_game_finish, (), { gameHost.finish(); });
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr const char* kStore = "/store/settings.db";
 constexpr int kMaxStepsPerFrame = 1000;
 
 struct Web {
-    std::unique_ptr<desktop::App> app;
+    std::unique_ptr<shell::App> app;
     int stepsPerFrame = 0;
     bool ended = false;
 };
@@ -39,18 +40,13 @@ Web& page() {
     return *w;
 }
 
-// The program's end: the App reports and closes the store (its last write),
-// which is then written out.
+// The program's end: the page finishes it (game_finish) in its turn at the store.
 void end() {
     Web& w = page();
     if (w.ended) return;
     w.ended = true;
     emscripten_cancel_main_loop();
-    int status = w.app->finish();
-    web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
-    web::storeSync().syncNow();
-    std::cerr << "game: ended with status " << status << '\n';
-    js_game_ended(status);
+    js_game_finish();
 }
 
 void frame() {
@@ -81,9 +77,13 @@ std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame) {
 
 extern "C" {
 
-// The page's API (host.js): a message from the host, as the native receiver takes it.
-EMSCRIPTEN_KEEPALIVE void game_to_game(const char* json) {
-    if (page().app && !page().ended) page().app->host(json ? json : "");
+// The App reports and closes the store (its last write); the page then saves
+// it and reports the status.
+EMSCRIPTEN_KEEPALIVE int game_finish() {
+    static int status = 0;
+    web::storeSync().lastTurn([] { status = page().app->finish(); });
+    std::cerr << "game: ended with status " << status << '\n';
+    return status;
 }
 
 // The scene stack as the desktop's `dump` gives it, and a stored setting as
@@ -95,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE const char* game_dump() {
 }
 EMSCRIPTEN_KEEPALIVE const char* game_setting(const char* key) {
     static std::string out;
-    out = desktop::settingLine(key ? key : "");
+    out = shell::settingLine(key ? key : "");
     return out.c_str();
 }
 
@@ -111,12 +111,8 @@ EMSCRIPTEN_KEEPALIVE void game_page_shown() {
     if (page().app && !page().ended) page().app->foreground();
 }
 
-// The page reports how the last store sync ended; and whether writes are
-// still waiting to be made durable.
-EMSCRIPTEN_KEEPALIVE void game_store_synced(int ok) { web::storeSync().finished(ok != 0); }
-EMSCRIPTEN_KEEPALIVE int game_store_pending() {
-    return web::storeSync().pending() || engine::Settings::instance().hasPending();
-}
+// Whether writes are still waiting to be made durable.
+EMSCRIPTEN_KEEPALIVE int game_store_pending() { return web::storeSync().pending(); }
 
 }  // extern "C"
 
@@ -129,17 +125,19 @@ int main(int argc, char** argv) {
         return 2;
     };
     if (std::string e = takeWebOptions(args, w.stepsPerFrame); !e.empty()) return fail(e);
-    desktop::OptionsResult parsed = desktop::parseOptions(args);
+    shell::OptionsResult parsed = shell::parseOptions(args);
     if (!parsed.ok()) return fail(parsed.error);
-    desktop::Options options = parsed.options;
+    shell::Options options = parsed.options;
     if (options.headless || options.help || !options.recordSceneImages.empty() || options.script == "-")
         return fail("the page plays in its canvas: no --headless, --help, --record-scene-images or --script -");
     if (options.assets.empty()) options.assets = kAssets;
     if (options.settings.empty()) options.settings = kStore;
     // No worker thread in the page: every picture is decoded when first used.
     options.sceneImages = "none";
-    if (std::string e = desktop::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
-    w.app = std::make_unique<desktop::App>(std::move(options), std::make_unique<web::JsHost>());
+    if (std::string e = shell::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
+    w.app = std::make_unique<shell::App>(std::move(options), [](std::ostream*, std::ostream*) {
+        return std::make_unique<web::JsHost>();
+    });
     if (std::string e = w.app->start(); !e.empty()) {
         w.app.reset();
         return fail(e);

@@ -18,7 +18,10 @@
 #include <set>
 
 #include "assets/Pack.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/MissingAssets.h"
 #include "engine/media/ParticleConfig.h"
 #include "support/Emulation.h"
 

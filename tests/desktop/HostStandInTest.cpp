@@ -7,7 +7,7 @@
 #include "game/bridge/Bridge.h"
 
 using desktop::HostStandIn;
-using desktop::VideoMode;
+using shell::VideoMode;
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_F(HostStandInTest, EachModeAnswersItsVerdict) {
         verdicts.clear();
         HostStandIn h(c.mode, nullptr, nullptr);
         run(h, 0, 200, 0);
-        ASSERT_EQ(verdicts.size(), 1u) << desktop::videoModeName(c.mode);
+        ASSERT_EQ(verdicts.size(), 1u) << shell::videoModeName(c.mode);
         const auto& m = verdicts[0].second.asMap();
         EXPECT_EQ(m.at("internet").asString(), c.internet);
         EXPECT_EQ(m.at("video").asString(), c.video);

@@ -65,4 +65,23 @@ for shot in activity1_mud activity1_bits activity1_cap activity1_plate activity1
   [ -s "$tmp/shots/$shot.png" ] || fail "no screenshot $shot"
 done
 lacks "$tmp/err" "missing asset"
+
+# A quit while the first food placed still flies to the plate: its 20 coins are
+# on disk when the program has ended (70 before it, paid when it lands).
+rm -f "$tmp"/settings.db*
+first_food=$(sed -n '/^down 133 485/,/^drag 278 420/p' "$activity" | grep -v '^shot ')
+run_script "wait 7.5
+tap 580 270
+wait 4
+tap 518 330
+wait 9.5
+$first_food
+wait 0.3
+setting coin
+quit"
+expect_status 0
+contains "$tmp/out" '{"key":"coin","value":70}'
+run_script "setting coin"
+expect_status 0
+contains "$tmp/out" '{"key":"coin","value":90}'
 echo ok

@@ -55,7 +55,7 @@ for seed in $seeds; do
   lacks "$tmp/err" "missing asset"
 done
 
-# With --shots it leaves a picture of every scene and stage the README shows.
+# With --shots it leaves a picture of every scene and stage docs/ shows.
 autoplay "$assets" --seed 4 --shots "$tmp/shots"
 check_route "seed 4 with shots"
 for picture in "$(dirname "$0")"/../../docs/*.png; do

@@ -25,7 +25,7 @@ for option in --settings --host-log --audio-log; do
     args=(--settings "$tmp/settings.db")
     [ "$option" = --settings ] && args=()
     set +e
-    timeout 20 "$game" --headless --assets "$assets" --script "$tmp/script.txt" "${args[@]}" \
+    timeout "$hang_guard" "$game" --headless --assets "$assets" --script "$tmp/script.txt" "${args[@]}" \
       "$option" "$tmp/$name" >"$tmp/out" 2>"$tmp/err"
     status=$?
     set -e

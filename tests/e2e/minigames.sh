@@ -22,7 +22,7 @@ send() { printf '%s\n' "$@" >&3; }
 # Sends the commands; the last one answers (a dump or a setting) into $answer.
 ask() {
   send "$@"
-  IFS= read -r -t 60 answer <&4 || fail "no answer to: ${*: -1}"
+  IFS= read -r -t "$hang_guard" answer <&4 || fail "no answer to: ${*: -1}"
 }
 setting() {
   ask "setting $1"

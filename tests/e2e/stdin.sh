@@ -16,7 +16,7 @@ exec 3>"$tmp/to_game" 4<"$tmp/from_game"
 ask() {
   printf '%s\n' "$@" >&3
   local line
-  IFS= read -r -t 60 line <&4 || fail "no answer to: $*"
+  IFS= read -r -t "$hang_guard" line <&4 || fail "no answer to: $*"
   printf '%s\n' "$line"
 }
 
@@ -34,6 +34,6 @@ status=$?
 set -e
 expect_status 0
 # Nothing after the answers.
-IFS= read -r -t 60 extra <&4 && fail "unexpected output after quit: $extra"
+IFS= read -r -t "$hang_guard" extra <&4 && fail "unexpected output after quit: $extra"
 exec 4<&-
 echo ok

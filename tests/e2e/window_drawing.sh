@@ -35,7 +35,9 @@ gl_loads() {
 # Xvfb's GL is Mesa's software rasterizer wherever Mesa is installed.
 compgen -G '/usr/lib/*/libGLX_mesa.so.*' >/dev/null || { echo "skipped: no Mesa GL here"; exit 77; }
 
-run auto
+# A loaded machine may take seconds to load Mesa in the probe: a wait that
+# only a hang reaches.
+run auto --probe-wait 300
 contains "$tmp/auto.err" "window: drawing in software: the display's GL is itself software ("
 [ "$(gl_loads auto)" -eq 0 ] || fail "the game's process loaded GL: $(grep -m1 'file=libGL' "$tmp"/auto.ld.*)"
 

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/ImageDecode.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SDL_RWclose(rw);
         if (header.width != image->width || header.height != image->height) fail("not the header's size", image->width);
         if (int64_t(image->width) * image->height > engine::kMaxImagePixels) fail("over the limit", image->width);
-        auto* s = static_cast<SDL_Surface*>(image->surface);
+        auto* s = static_cast<SDL_Surface*>(image->surface());
         if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) fail("not RGBA");
     }
     engine::ImageCache::instance().clear();

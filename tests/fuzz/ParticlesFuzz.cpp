@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/media/ParticleConfig.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "game/bridge/Bridge.h"
 #include "game/bridge/JsonValue.h"
 

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Script.h"
-#include "desktop/ScriptRunner.h"
+#include "shell/Script.h"
+#include "shell/ScriptRunner.h"
+#include "shell/StreamSource.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int reportFd = 2;
 }
 
 // What one command is, for comparing.
-std::string describe(const desktop::Command& c) {
+std::string describe(const shell::Command& c) {
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "%d@%d %a %a %a %a %a ", int(c.kind), c.line, double(c.from.x),
                   double(c.from.y), double(c.to.x), double(c.to.y), c.seconds);
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    desktop::ParsedScript whole = desktop::parseScript(text, "s");
+    shell::ParsedScript whole = shell::parseScript(text, "s");
     std::vector<std::string> expected;
     for (const auto& c : whole.commands) expected.push_back(describe(c));
     // The name, the line number and 200 bytes of the line (plus a few quotes and dots).
@@ -52,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd < 0) fail("no memory file");
     if (size > 0 && write(fd, data, size) != ssize_t(size)) fail("cannot write the memory file");
     lseek(fd, 0, SEEK_SET);
-    desktop::StreamSource source(fd, "s", true);
-    std::string error = source.check([](const desktop::Command&) { return std::string(); });
+    shell::StreamSource source(fd, "s", true);
+    std::string error = source.check([](const shell::Command&) { return std::string(); });
     if (error != whole.error) fail("the check and the whole parse differ:", error + " / " + whole.error);
     if (!error.empty()) return 0;
     std::vector<std::string> streamed;
-    desktop::Command c;
-    while (source.next(c, error, true) == desktop::CommandSource::Status::Ready) streamed.push_back(describe(c));
+    shell::Command c;
+    while (source.next(c, error, true) == shell::CommandSource::Status::Ready) streamed.push_back(describe(c));
     if (!error.empty()) fail("the second pass failed:", error);
     if (streamed != expected) fail("the streamed commands differ");
     return 0;

@@ -16,12 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/SceneDump.h"
-#include "desktop/Script.h"
-#include "desktop/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/RecordingAudio.h"
 #include "engine/runtime/Director.h"
 #include "engine/store/Settings.h"
 #include "game/app/AppDelegate.h"
@@ -31,6 +30,10 @@
 #include "game/common/ProcessExit.h"
 #include "platform/jni/JavaString.h"
 #include "platform/jni/JniHost.h"
+#include "shell/ListSource.h"
+#include "shell/SceneDump.h"
+#include "shell/Script.h"
+#include "shell/ScriptRunner.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ engine::Director& director() { return engine::Director::instance(); }
 // A call-back for the tests: whatever reaches "echo" is sent straight back.
 constexpr const char* kEchoGroup = "JniTest";
 
-class Game : public desktop::ScriptTarget {
+class Game : public shell::ScriptTarget {
 public:
     // The game thread: launch, then one job at a time until stopped.
     void start(std::string assets, std::string settings) {
@@ -75,13 +78,13 @@ public:
 
     // Plays a script; returns its answers, one line each, or "error: ...".
     std::string play(const std::string& text) {
-        desktop::ParsedScript parsed = desktop::parseScript(text, "script");
+        shell::ParsedScript parsed = shell::parseScript(text, "script");
         if (!parsed.ok()) return "error: " + parsed.error;
-        desktop::ListSource source(std::move(parsed.commands));
+        shell::ListSource source(std::move(parsed.commands));
         std::ostringstream answers;
-        desktop::ScriptRunner runner(source, *this, answers, "script");
-        while (runner.beforeFrame(true) == desktop::ScriptRunner::State::Running) frame();
-        if (runner.state() == desktop::ScriptRunner::State::Failed) return "error: " + runner.error();
+        shell::ScriptRunner runner(source, *this, answers, "script");
+        while (runner.beforeFrame(true) == shell::ScriptRunner::State::Running) frame();
+        if (runner.state() == shell::ScriptRunner::State::Failed) return "error: " + runner.error();
         return answers.str();
     }
 
@@ -114,8 +117,8 @@ public:
     bool inBackground() const override { return background_; }
     void host(const std::string& json) override { bridge::receive(json.data(), json.size()); }
     std::string shot(const std::string&) override { return "no pictures in this test host"; }
-    std::string dump() override { return desktop::dumpScenes(director()); }
-    std::string setting(const std::string& key) override { return desktop::settingLine(key); }
+    std::string dump() override { return shell::dumpScenes(director()); }
+    std::string setting(const std::string& key) override { return shell::settingLine(key); }
 
 private:
     void launch(const std::string& assets, const std::string& settings) {
@@ -151,6 +154,7 @@ private:
     }
 
     void tearDown() {
+        if (delegate_) delegate_->applicationWillTerminate();
         director().reset();
         bridge::clearCallbacks();
         engine::setAudio(nullptr);

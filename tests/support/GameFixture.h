@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Image.h"
+#include "engine/media/RecordingAudio.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
@@ -47,7 +49,7 @@ public:
 
     GameFixture() {
         engine::setAssetRoot(TEST_ASSET_DIR);
-        auto audio = std::make_unique<engine::RecordingAudio>();
+        auto audio = std::make_unique<engine::RecordingAudio>([] { return engine::Director::instance().time(); });
         audio_ = audio.get();
         engine::setAudio(std::move(audio));
         char dirTemplate[] = "/tmp/gamefixture-XXXXXX";

@@ -1,17 +1,19 @@
 """The page in Debian's chromium, headless, driven through the DevTools
 protocol (python3-websocket), served from 127.0.0.1 only."""
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 
 import websocket
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "web"))
+import serve  # noqa: E402
 
 
 def find_chromium():
@@ -22,11 +24,10 @@ def find_chromium():
 
 
 class Site:
-    """A static HTTP server of one folder, on 127.0.0.1 and a free port."""
+    """The page's folder served as scripts/play --web serves it (platform/web/serve.py), on 127.0.0.1 and a free port."""
 
     def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = serve.server(folder, 0, quiet=True)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -34,13 +35,6 @@ class Site:
     def close(self):
         self.server.shutdown()
         self.server.server_close()
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
 
 
 class Browser:
@@ -58,7 +52,7 @@ class Browser:
             args.append("--no-sandbox")  # chromium refuses to start as root without it
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
-        for _ in range(300):
+        for _ in range(3000):  # five minutes at least: a guard against a hang only
             if os.path.exists(port_file) and os.path.getsize(port_file) > 0:
                 break
             if self.proc.poll() is not None:
@@ -67,18 +61,36 @@ class Browser:
         else:
             raise RuntimeError("chromium did not start")
         with open(port_file) as f:
-            port = int(f.readline())
+            self.port = int(f.readline())
+        self.size = (width, height)
+        self.tabs = []
+        self._attach(next(t for t in self._targets() if t["type"] == "page"))
+
+    def _targets(self):
         import urllib.request
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as r:
-            page = next(t for t in json.load(r) if t["type"] == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=600,
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as r:
+            return json.load(r)
+
+    def _attach(self, target):
+        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=600,
                                               suppress_origin=True)
         self.next_id = 0
         self.console = []  # the page's console messages and uncaught exceptions, as text
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+        self.errors = []   # the console's errors and the browser's own (a file that failed to load)
+        self.call("Emulation.setDeviceMetricsOverride", width=self.size[0], height=self.size[1],
                   deviceScaleFactor=1, mobile=False)
         self.call("Page.enable")
         self.call("Runtime.enable")
+        self.call("Log.enable")
+
+    def tab(self):
+        """A second page of the same browser and profile, driven as this one is."""
+        target_id = self.call("Target.createTarget", url="about:blank")["targetId"]
+        other = object.__new__(Browser)
+        other.port, other.size, other.tabs, other.proc, other.profile = self.port, self.size, [], None, None
+        other._attach(next(t for t in self._targets() if t["id"] == target_id))
+        self.tabs.append(other)
+        return other
 
     def call(self, method, **params):
         self.next_id += 1
@@ -87,11 +99,17 @@ class Browser:
         while True:
             msg = json.loads(self.ws.recv())
             if msg.get("method") == "Runtime.consoleAPICalled":
-                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in msg["params"]["args"]))
+                text = " ".join(str(a.get("value", a.get("description", ""))) for a in msg["params"]["args"])
+                self.console.append(text)
                 del self.console[:-1000]
+                if msg["params"]["type"] == "error":
+                    self.errors.append(text)
+            elif msg.get("method") == "Log.entryAdded" and msg["params"]["entry"]["level"] == "error":
+                self.errors.append(msg["params"]["entry"].get("text", ""))
             elif msg.get("method") == "Runtime.exceptionThrown":
                 d = msg["params"]["exceptionDetails"]
                 self.console.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
+                self.errors.append(self.console[-1])
             if msg.get("id") == my_id:
                 if "error" in msg:
                     raise RuntimeError("%s: %s" % (method, msg["error"]))
@@ -136,10 +154,14 @@ class Browser:
         return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
 
     def close(self):
+        for t in self.tabs:
+            t.close()
         try:
             self.ws.close()
         except Exception:
             pass
+        if self.proc is None:
+            return
         self.proc.terminate()
         try:
             self.proc.wait(10)

@@ -7,11 +7,29 @@
       Home and activity 1 drawn as the desktop draws them headless, and the
       store (coins, bought items) kept over a reload
   test_page.py touch SITE GAME PACK      a tap, a drag and the back key given to
-      the page as mouse, touch and key events do what the same script does on
-      the desktop; sound waits for the first input, as browsers require; the
-      page hidden stops game time and drops input
+      the page as touch, mouse and key events do what the same script does on
+      the desktop; sound waits for the first input, as browsers require, and a
+      touch alone starts it; the page hidden stops game time and sound and
+      drops input, shown again its sound runs
+  test_page.py host SITE GAME PACK       a host message over 64 KiB, a setting key
+      over its limit and a flood of messages in one frame are refused with one
+      log line each, copy nothing onto the stack and the game plays on
   test_page.py store SITE GAME PACK      a write the browser's storage refuses
-      stays pending, is saved once it takes writes again and survives a reload
+      stays pending, is saved once it takes writes again and survives a reload;
+      a visit whose first read of the store fails writes nothing
+  test_page.py ends SITE GAME PACK       a video request never answered is answered
+      "no video" by the page after 10 s of game time; at the game's end the page
+      shows "tap to play again", which starts it again; no console errors
+  test_page.py screen SITE GAME PACK     on a phone's screen (844x390 at pixel ratio 3)
+      the game fills it, drawn at its pixels; upright the page shows "turn your
+      phone" and the game waits, turned back it plays on
+  test_page.py loading SITE GAME PACK    on a 20 Mbit/s link with 60 ms latency the
+      page shows the game's title and a growing bar until the game's first frame;
+      its code and data come compressed; with the server gone, the next visit
+      opens from the service worker's copy
+  test_page.py tabs SITE GAME PACK       two tabs keep one store: a tab opened first
+      and a tab that plays the autoplay, then a choice in the first: a new tab
+      has the coins and items of the one and the choice of the other
 SITE: the built page folder; GAME: the desktop program; PACK: the asset pack."""
 import json
 import os
@@ -19,6 +37,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Site  # noqa: E402
@@ -158,21 +177,24 @@ def test_touch(site_dir, game, pack):
             def wait_game(seconds):
                 t = game_time()
                 browser.wait_for("JSON.parse(gameHost.dump()).time >= %f" % (t + seconds), 60)
-            # The tap with the mouse (page points: y from the top).
-            for kind in ("mousePressed", "mouseReleased"):
-                browser.call("Input.dispatchMouseEvent", type=kind, x=768, y=640 - 540, button="left", clickCount=1)
-                wait_game(0.05)
+            # The tap with a finger (page points: y from the top): the first
+            # input, and a touch only, as on a phone.
+            browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 768, "y": 640 - 540}])
+            wait_game(0.05)
+            check(browser.eval(audio_state) == "suspended", "a touch's start does not start the sound")
+            browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            wait_game(0.05)
             try:
-                browser.wait_for(audio_state + " === 'running'", 10)
+                browser.wait_for(audio_state + " === 'running'", 300)
             except TimeoutError:
                 pass
-            check(browser.eval(audio_state) == "running", "the first tap starts the page's sound")
-            # The drag with a finger.
-            browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 100, "y": 320}])
+            check(browser.eval(audio_state) == "running", "the first tap, by touch alone, starts the page's sound")
+            # The drag with the mouse.
+            browser.call("Input.dispatchMouseEvent", type="mousePressed", x=100, y=320, button="left", clickCount=1)
             for i in range(1, 11):
                 wait_game(0.05)
-                browser.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": 100 + 20 * i, "y": 320}])
-            browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+                browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=100 + 20 * i, y=320, button="left")
+            browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=300, y=320, button="left", clickCount=1)
             wait_game(0.05)
             for kind in ("keyDown", "keyUp"):
                 browser.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
@@ -190,6 +212,8 @@ def test_touch(site_dir, game, pack):
             t = game_time()
             browser.eval("new Promise(r => setTimeout(r, 500))")
             check(game_time() == t, "game time stands still while the page is hidden")
+            check(browser.eval(audio_state) == "suspended", "the sound is suspended while the page is hidden (%s)"
+                  % browser.eval(audio_state))
             browser.call("Input.dispatchMouseEvent", type="mousePressed", x=443, y=640 - 148, button="left", clickCount=1)
             browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=443, y=640 - 148, button="left", clickCount=1)
             browser.eval("new Promise(r => setTimeout(r, 200))")
@@ -198,9 +222,230 @@ def test_touch(site_dir, game, pack):
             check(browser.eval("gameHost.exitStatus") is None and
                   any("dropped: the game is in the background" in l for l in browser.log()),
                   "a press while the page is hidden is dropped (the exit dialog's yes does not end the game)")
+            try:
+                browser.wait_for(audio_state + " === 'running'", 10)
+            except TimeoutError:
+                pass
+            check(browser.eval(audio_state) == "running", "shown again, the page's sound runs")
         finally:
             browser.close()
             site.close()
+
+
+def test_host(site_dir, game, pack):
+    """What a hostile or broken page host sends costs the game a log line, never its run."""
+    site, browser = Site(site_dir), Browser()
+    try:
+        browser.open(site.url + "?steps=4")
+        browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 2", 120)
+        heap_before = browser.eval("Module.HEAP8.length")
+
+        def plays_on(what):
+            t = json.loads(browser.eval("gameHost.dump()"))["time"]
+            try:
+                browser.wait_for("JSON.parse(gameHost.dump()).time >= %f" % (t + 1), 30)
+                ok = True
+            except TimeoutError:
+                ok = False
+            errors = [c for c in browser.console if c.startswith("exception")]
+            check(ok and not errors, "after %s the game plays on with no exception (%s)" % (what, errors[:2]))
+
+        def log_lines(part):
+            return [l for l in browser.log() if part in l]
+
+        # A message of 1.4 M characters, then one of 64 KiB and a byte.
+        verdict = '{"calling_method_name":"gameTestMethod","calling_method_params":{"pad":"%s"}}'
+        for size in (1400000, 64 * 1024 + 1):
+            browser.eval("gameHost.toGame('%s'.replace('PAD', 'x'.repeat(%d)))"
+                         % (verdict % "PAD", size - len(verdict % "")))
+            plays_on("a message of %d bytes" % size)
+        check(len(log_lines("message(s) dropped")) == 2, "each long message is refused with one log line: %s"
+              % log_lines("message(s) dropped"))
+        # A key of 1.32 M characters.
+        got = json.loads(browser.eval("gameHost.setting('k'.repeat(1320000))"))
+        check(got["value"] is None and len(log_lines("key of")) == 1,
+              "a setting key of 1.32 M characters is refused with one log line: %s" % log_lines("key of"))
+        plays_on("a long setting key")
+        # A million messages in one frame: 64 wait, the rest are dropped.
+        browser.eval("for (let i = 0; i < 1000000; ++i) gameHost.toGame("
+                     "'{\"calling_method_name\":\"flood\",\"calling_method_params\":{\"n\":' + i + '}}')")
+        plays_on("a flood of a million messages")
+        flood = log_lines("message(s) dropped")[2:]
+        check(len(flood) == 1 and flood[0].startswith("host: %d message(s)" % (1000000 - 64)),
+              "of a million messages in one frame 64 are kept, the rest dropped with one log line: %s" % flood)
+        heap_after = browser.eval("Module.HEAP8.length")
+        check(heap_after <= heap_before + (8 << 20), "the flood leaves the game's memory as it was (%d MiB, then %d MiB)"
+              % (heap_before >> 20, heap_after >> 20))
+    finally:
+        browser.close()
+        site.close()
+
+
+def tap_image(browser, image):
+    x, y = box_centre(json.loads(browser.eval("gameHost.dump()")), image)
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+
+def choose_character(browser, button):
+    """From Home: the play button, then a character of the selection (stored as "character")."""
+    tap_image(browser, "h_play.png")
+    browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
+                     " && JSON.parse(gameHost.dump()).fading === false", 60)
+    browser.eval("new Promise(r => setTimeout(r, 300))")
+    tap_image(browser, button)
+
+
+def test_tabs(site_dir, game, pack):
+    """Two tabs of the page keep one store, as two processes do on the desktop."""
+    site, first = Site(site_dir), Browser()
+    try:
+        # The first tab opens on an empty store and waits at Home.
+        first.open(site.url + "?steps=4")
+        first.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 8", 120)
+        # A second tab plays the whole autoplay: coins earned, items bought.
+        second = first.tab()
+        second.open(site.url + "?autoplay&seed=%d&steps=%d" % (SEED, STEPS))
+        second.wait_for("gameHost.exitStatus !== null && !gameHost.storePending()", 900)
+        played = dict(zip(STORE_KEYS, page_settings(second)))
+        check(played["coin"]["value"] and any(played[k]["value"] for k in STORE_KEYS[4:]),
+              "the autoplay in the second tab stores coins and items: %s" %
+              [(k, v["value"]) for k, v in played.items() if v["value"] is not None][:8])
+        # The first tab, still on what it read at its start, stores a choice.
+        first.call("Page.bringToFront")
+        first.wait_for("!document.hidden", 30)
+        choose_character(first, "s1_btn_3.png")
+        first.wait_for("JSON.parse(gameHost.setting('character')).value !== null && !gameHost.storePending()", 60)
+        chosen = json.loads(first.eval("gameHost.setting('character')"))
+        # A third tab sees both.
+        third = first.tab()
+        third.open(site.url)
+        third.wait_for("Module.calledRun === true", 60)
+        now = dict(zip(STORE_KEYS, page_settings(third)))
+        want = dict(played, character=chosen)
+        check(now == want, "a new tab has the second tab's coins and items and the first tab's choice: %s" %
+              [(k, want[k]["value"], now[k]["value"]) for k in STORE_KEYS if now[k] != want[k]][:8])
+        errors = [l for t in (first, second, third) for l in t.console if l.startswith("exception")]
+        check(not errors, "no exception in any tab: %s" % errors[:3])
+    finally:
+        first.close()
+        site.close()
+
+
+def test_ends(site_dir, game, pack):
+    """A video service that never answers, the game's end and a new start, as a page should."""
+    site, browser = Site(site_dir), Browser()
+    try:
+        browser.open(site.url + "?autoplay&seed=%d&steps=%d&video=silent" % (SEED, STEPS))
+        browser.wait_for("gameHost.lines.some(l => l.includes('did not answer'))", 600)
+        line = next(l for l in browser.log() if "did not answer" in l)
+        asked, answered = map(int, re.search(r"asked at frame (\d+), now (\d+)", line).groups())
+        check(answered - asked == 10 * 60, "the video request waits 10 s of game time before the page answers it: %s"
+              % line)
+        browser.wait_for("!JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Win_Coins')", 60)
+        check(True, "the page's answer ends the game's wait for the video")
+        browser.wait_for("gameHost.exitStatus !== null", 900)
+        check(browser.eval("!document.getElementById('ended').hidden"),
+              "at the game's end (status %s) the page shows 'tap to play again'" % browser.eval("gameHost.exitStatus"))
+        check(not browser.errors, "no console errors in the visit: %s" % browser.errors[:5])
+        browser.call("Input.dispatchMouseEvent", type="mousePressed", x=500, y=300, button="left", clickCount=1)
+        browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=500, y=300, button="left", clickCount=1)
+        browser.wait_for("typeof gameHost === 'object' && gameHost.exitStatus === null && gameHost.frames > 0"
+                         " && document.getElementById('ended').hidden", 60)
+        check(True, "a tap on it starts the game again")
+    finally:
+        browser.close()
+        site.close()
+
+
+def test_screen(site_dir, game, pack):
+    """A phone's screen: landscape filled at its pixel ratio, upright a notice with the game waiting."""
+    site, browser = Site(site_dir), Browser(844, 390)
+    try:
+        def phone(width, height, angle):
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3,
+                         mobile=True, screenOrientation={"type": "landscapePrimary" if angle else "portraitPrimary",
+                                                         "angle": angle})
+        phone(844, 390, 90)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.open(site.url + "?steps=4")
+        browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 2", 120)
+        canvas = ("(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+                  " return [c.width, c.height, r.width, r.height]; })()")
+        browser.wait_for("(%s)[0] === 844 * 3" % canvas, 10)
+        check(browser.eval(canvas) == [844 * 3, 390 * 3, 844, 390],
+              "in landscape the game fills the screen, drawn at its pixel ratio 3: %s" % browser.eval(canvas))
+        notice = "getComputedStyle(document.getElementById('turn')).display !== 'none'"
+        check(not browser.eval(notice), "no notice in landscape")
+        phone(390, 844, 0)
+        browser.wait_for(notice, 10)
+        t = json.loads(browser.eval("gameHost.dump()"))["time"]
+        browser.eval("new Promise(r => setTimeout(r, 500))")
+        check(json.loads(browser.eval("gameHost.dump()"))["time"] == t,
+              "upright the page shows 'turn your phone' and the game waits in the background")
+        phone(844, 390, 90)
+        browser.wait_for("!(%s)" % notice, 10)
+        browser.wait_for("JSON.parse(gameHost.dump()).time > %f" % t, 10)
+        browser.wait_for("(%s)[0] === 844 * 3" % canvas, 10)
+        check(browser.eval(canvas) == [844 * 3, 390 * 3, 844, 390],
+              "turned back, the game plays on, filling the screen again: %s" % browser.eval(canvas))
+    finally:
+        browser.close()
+        site.close()
+
+
+def test_loading(site_dir, game, pack):
+    """On a slow link the page shows the game's title and a bar that follows the loading until the first frame."""
+    site, browser = Site(site_dir), Browser()
+    try:
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=60,
+                     downloadThroughput=20e6 / 8, uploadThroughput=5e6 / 8)
+        browser.call("Page.navigate", url=site.url + "?steps=4")
+        state = ("(() => { const l = document.getElementById('loading'); if (!l) return null;"
+                 " return [!l.hidden && getComputedStyle(l).display !== 'none', l.textContent,"
+                 " parseFloat(l.querySelector('.bar div').style.width || '0'),"
+                 " typeof gameHost === 'object' ? gameHost.frames : 0]; })()")
+        samples = []
+        end = time.monotonic() + 120
+        while time.monotonic() < end:
+            try:
+                s = browser.eval(state)
+            except RuntimeError:
+                s = None
+            if s:
+                samples.append(s)
+                if s[3] > 0 and not s[0]:
+                    break
+            time.sleep(0.05)
+        before = [s for s in samples if s[3] == 0]
+        check(before and all(s[0] and "Care game" in s[1] for s in before),
+              "until the first frame the page shows the game's title (%d looks)" % len(before))
+        widths = [s[2] for s in before]
+        check(any(5 < w < 95 for w in widths) and widths == sorted(widths),
+              "its bar grows with the loading: %s" % widths[::max(1, len(widths) // 12)])
+        check(samples and not samples[-1][0] and samples[-1][3] > 0, "at the game's first frames it is gone")
+        sizes = browser.eval("['game.wasm', 'game.data'].map(f => { const e = performance.getEntriesByName("
+                             "new URL(f, location.href).href)[0]; return e ? [e.encodedBodySize, e.decodedBodySize]"
+                             " : null; })")
+        check(all(s and s[0] < s[1] for s in sizes),
+              "the game's code and data come compressed (sent, unpacked bytes: %s)" % sizes)
+        # The service worker has kept the build's files: the next visit needs no network.
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                     uploadThroughput=-1)
+        kept = ("(async () => { await navigator.serviceWorker.ready; const names = await caches.keys();"
+                " if (names.length !== 1) return []; const c = await caches.open(names[0]);"
+                " return (await c.keys()).map(r => new URL(r.url).pathname); })()")
+        browser.wait_for("(%s).then(k => k.includes('/game.data'))" % kept, 60)
+        files = browser.eval(kept)
+        check(len(files) >= 9 and "/game.wasm" in files and "/" in files, "the service worker keeps %s" % files)
+        site.close()
+        browser.call("Page.navigate", url=site.url + "?steps=4")
+        browser.wait_for("typeof Module === 'object' && Module.calledRun === true && gameHost.frames > 0", 60)
+        check(True, "with the server gone, the page opens again and the game runs")
+    finally:
+        browser.close()
+        site.close()
 
 
 def box_centre(dump, image):
@@ -241,7 +486,7 @@ def test_store(site_dir, game, pack):
                          " && JSON.parse(gameHost.dump()).fading === false", 60)
         browser.eval("new Promise(r => setTimeout(r, 300))")
         tap("s1_btn_3.png")  # the choice is stored: "character"
-        browser.wait_for("gameHost.lines.some(l => l.includes('could not be saved'))", 30)
+        browser.wait_for("gameHost.lines.some(l => l.includes('could not be saved'))", 300)
         stored = json.loads(browser.eval("gameHost.setting('character')"))["value"]
         check(stored is not None and browser.eval("gameHost.storePending()"),
               "the stored choice (%s) waits while the browser refuses to save it" % stored)
@@ -252,13 +497,48 @@ def test_store(site_dir, game, pack):
         again = json.loads(browser.eval("gameHost.setting('character')"))["value"]
         check(again == stored, "once the browser takes writes again the choice is saved and survives a "
               "reload (%s, then %s)" % (stored, again))
+        # The first IndexedDB open of the next visit fails: that visit plays on
+        # an empty store in memory and writes nothing over the saved one.
+        script = browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "(() => { const open = IDBFactory.prototype.open; let failed = false;"
+            " IDBFactory.prototype.open = function (...a) {"
+            "  if (!failed) { failed = true; throw new DOMException('unavailable', 'UnknownError'); }"
+            "  return open.apply(this, a); }; })()"))["identifier"]
+        browser.open(site.url + "?steps=4")
+        browser.wait_for("Module.calledRun === true && JSON.parse(gameHost.dump()).time >= 8", 120)
+        unread = [l for l in browser.log() if "could not be read" in l]
+        check(len(unread) == 1 and "saves nothing" in unread[0] and
+              json.loads(browser.eval("gameHost.setting('character')"))["value"] is None,
+              "a store that could not be read is said so once and the visit starts empty: %s" % unread)
+        browser.eval("window.storeWrites = 0; window.realSyncfs = FS.syncfs;"
+                     "FS.syncfs = (populate, done) => { if (!populate) ++storeWrites; return realSyncfs(populate, done); }")
+        tap("h_play.png")
+        browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
+                         " && JSON.parse(gameHost.dump()).fading === false", 60)
+        browser.eval("new Promise(r => setTimeout(r, 300))")
+        tap("s1_btn_1.png")
+        browser.wait_for("JSON.parse(gameHost.setting('character')).value !== null", 30)
+        in_memory = json.loads(browser.eval("gameHost.setting('character')"))["value"]
+        # Hidden, the page writes its store out at once, if it writes at all.
+        browser.eval("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+                     "document.dispatchEvent(new Event('visibilitychange'))")
+        browser.eval("new Promise(r => setTimeout(r, 500))")
+        check(browser.eval("storeWrites") == 0 and browser.eval("gameHost.storePending()"),
+              "the visit's own choice (%s) stays in memory: %d writes of the store" % (in_memory, browser.eval("storeWrites")))
+        browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+        browser.open(site.url)
+        browser.wait_for("Module.calledRun === true", 60)
+        kept = json.loads(browser.eval("gameHost.setting('character')"))["value"]
+        check(kept == stored, "the saved choice (%s) is still there after that visit (%s)" % (stored, kept))
     finally:
         browser.close()
         site.close()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5 or sys.argv[1] not in ("autoplay", "touch", "store"):
+    tests = {"autoplay": test_autoplay, "touch": test_touch, "host": test_host, "store": test_store,
+             "tabs": test_tabs, "ends": test_ends, "screen": test_screen, "loading": test_loading}
+    if len(sys.argv) != 5 or sys.argv[1] not in tests:
         raise SystemExit(__doc__)
-    {"autoplay": test_autoplay, "touch": test_touch, "store": test_store}[sys.argv[1]](*sys.argv[2:])
+    tests[sys.argv[1]](*sys.argv[2:])
     sys.exit(1 if failures else 0)

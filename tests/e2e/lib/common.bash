@@ -8,6 +8,10 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIV
 # Runs without --settings (the option checks) use a default store here, not the
 # user's data folder.
 export XDG_DATA_HOME="$tmp/data"
+# How long a script waits for one short run or one answer of the game before
+# it calls the game hung: a guard against a hang only, far beyond what a slow,
+# loaded machine needs, so a working run never reaches it.
+hang_guard=300
 
 # A cross build's suite runs under a user-mode emulator (GAME_EMULATOR, e.g.
 # "qemu-aarch64 -L /usr/aarch64-linux-gnu"): the game is started through it.

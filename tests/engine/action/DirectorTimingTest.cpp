@@ -9,6 +9,7 @@
 #include "engine/action/Action.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "support/Harness.h"
 
 using namespace engine;

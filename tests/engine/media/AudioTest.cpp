@@ -7,8 +7,11 @@
 #include <filesystem>
 
 #include "MediaFixture.h"
+#include "SoundBytes.h"
 #include "engine/media/Audio.h"
 #include "engine/media/MixerAudio.h"
+#include "engine/media/RecordingAudio.h"
+#include "engine/runtime/Director.h"
 #include "support/Emulation.h"
 
 using engine::RecordingAudio;
@@ -16,48 +19,12 @@ using media_test::MediaTest;
 
 namespace {
 
-std::string le32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string le16(uint16_t v) { return std::string{char(v), char(v >> 8)}; }
-std::string be32(uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-
-// A mono 16-bit PCM WAV file at 22050 Hz: its header declares `declared`
-// samples, of which `samples` of silence follow.
-std::string wavBytes(int samples, uint32_t declared = 0) {
-    const uint32_t data = uint32_t(samples) * 2, says = declared ? declared * 2 : data;
-    return "RIFF" + le32(36 + says) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(22050) + le32(44100) +
-           le16(2) + le16(16) + "data" + le32(says) + std::string(data, '\0');
-}
-
-// An Ogg page of stream 7 at position `granule`, holding `packet`.
-std::string oggPage(uint64_t granule, const std::string& packet, char type) {
-    return "OggS" + std::string(1, '\0') + std::string(1, type) + le32(uint32_t(granule)) +
-           le32(uint32_t(granule >> 32)) + le32(7) + le32(0) + le32(0) + std::string(1, '\1') +
-           std::string(1, char(packet.size())) + packet;
-}
-
-// An Ogg Vorbis stream's first page and a last page at `frames`.
-std::string oggBytes(uint64_t frames) {
-    const std::string id = std::string("\x01vorbis") + le32(0) + std::string(1, '\2') + le32(44100) + le32(0) +
-                           le32(128000) + le32(0) + std::string(1, '\xB8') + std::string(1, '\1');
-    return oggPage(0, id, 2) + oggPage(frames, std::string(20, '\x55'), 4);
-}
-
-// MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz, stereo (417 bytes each),
-// the first carrying a Xing header that declares `declared` frames.
-std::string mp3Bytes(int frames, uint32_t declared) {
-    const std::string header("\xFF\xFB\x90\x00", 4);
-    std::string first = header + std::string(32, '\0') + "Xing" + be32(1) + be32(declared);
-    first.resize(417, '\0');
-    std::string out = "ID3" + std::string("\x03\x00\x00", 3) + std::string("\x00\x00\x00\x0A", 4) +
-                      std::string(10, '\0') + first;
-    for (int i = 1; i < frames; ++i) out += header + std::string(413, '\0');
-    return out;
-}
+using namespace sound_bytes;
 
 struct AudioTest : MediaTest {};
 
 TEST_F(AudioTest, RecordingKeepsCallsInOrderWithGameTime) {
-    RecordingAudio a;
+    RecordingAudio a([] { return engine::Director::instance().time(); });
     h.advance(12.5);
     a.playEffect("m_click.mp3");
     a.playMusic("m_bg.mp3", true);
@@ -194,6 +161,7 @@ TEST_F(AudioTest, SoundsOverTheLimitsAreRefusedFromTheirHeaders) {
     writeBytes("e_47s.wav", wavBytes(10, k47s));
     writeBytes("e_declares_128mb.wav", wavBytes(2000, 64u << 20));
     writeBytes("e_declares_48s.wav", wavBytes(10, k48s));
+    writeBytes("e_two_formats.wav", wavTwoFormats(64 << 10));
     writeBytes("e_ogg_short.ogg", oggBytes(44100));
     writeBytes("e_ogg_declares_hour.ogg", oggBytes(3600ull * 44100));
     writeBytes("e_mp3_short.mp3", mp3Bytes(8, 8));
@@ -220,6 +188,7 @@ TEST_F(AudioTest, SoundsOverTheLimitsAreRefusedFromTheirHeaders) {
         {"e_47s.wav", SoundUse::Effect, ""},
         {"e_declares_128mb.wav", SoundUse::Effect, "over 8 MiB decoded (its header declares 512 MiB)"},
         {"e_declares_48s.wav", SoundUse::Effect, "over 8 MiB decoded"},
+        {"e_two_formats.wav", SoundUse::Effect, "a WAV file with two format chunks"},
         {"e_ogg_short.ogg", SoundUse::Effect, ""},
         {"e_ogg_declares_hour.ogg", SoundUse::Effect, "over 8 MiB decoded (its header declares 606 MiB)"},
         {"e_mp3_short.mp3", SoundUse::Effect, ""},

@@ -135,7 +135,7 @@ TEST_F(ImageDecode, EveryKindOfFileGivesSDLImagesPixels) {
         ImageCache::instance().clear();
         auto img = ImageCache::instance().get("d.img");
         ASSERT_TRUE(img);
-        auto* got = static_cast<SDL_Surface*>(img->surface);
+        auto* got = static_cast<SDL_Surface*>(img->surface());
         ASSERT_EQ(got->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
         SDL_Surface* loaded = IMG_Load(path("d.img").c_str());
         ASSERT_TRUE(loaded) << IMG_GetError();

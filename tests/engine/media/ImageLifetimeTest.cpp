@@ -10,8 +10,12 @@
 
 #include "MediaFixture.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/MissingAssets.h"
 #include "engine/media/Renderer.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Emulation.h"
 #include "support/Harness.h"
@@ -150,10 +154,10 @@ TEST_F(ImageLifetimeTest, AWindowKeepsPixelsOnlyInTexturesAndAPictureOutlivingTh
         std::unique_ptr<engine::Renderer> window(engine::Renderer::createForWindow(win));
         ASSERT_TRUE(window);
         EXPECT_FALSE(window->keepsSurfaces());
-        window->drawFrame();
-        EXPECT_EQ(image->surface, nullptr);
-        EXPECT_NE(image->texture, nullptr);
-        window->drawFrame();  // drawn again from the texture
+        engine::drawFrame(*window);
+        EXPECT_EQ(image->surface(), nullptr);
+        EXPECT_TRUE(window->hasTexture(*image));
+        engine::drawFrame(*window);  // drawn again from the texture
         EXPECT_EQ(window->texturesMade(), 1);
     }
     EXPECT_FALSE(image->hasPixels());
@@ -165,9 +169,9 @@ TEST_F(ImageLifetimeTest, AWindowKeepsPixelsOnlyInTexturesAndAPictureOutlivingTh
     EXPECT_EQ(cache().decodeCount(), decodes + 1);
     std::unique_ptr<engine::Renderer> offscreen(engine::Renderer::createHeadless());
     ASSERT_TRUE(offscreen);
-    offscreen->drawFrame();
-    EXPECT_NE(sprite->image()->surface, nullptr);
-    EXPECT_NE(sprite->image()->texture, nullptr);
+    engine::drawFrame(*offscreen);
+    EXPECT_NE(sprite->image()->surface(), nullptr);
+    EXPECT_TRUE(offscreen->hasTexture(*sprite->image()));
     EXPECT_EQ(offscreen->texturesMade(), 1);
 }
 

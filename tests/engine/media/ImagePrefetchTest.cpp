@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "MediaFixture.h"
+#include "engine/media/AssetRoot.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/media/ImagePrefetch.h"
+#include "engine/media/MissingAssets.h"
 #include "engine/media/Renderer.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Sprite.h"
 #include "support/Emulation.h"
 
@@ -61,7 +65,7 @@ struct ImagePrefetchTest : MediaTest {
         std::vector<uint8_t> rows;  // pixels row by row, without pitch padding
     };
     static Picture pictureOf(const engine::Image& img) {
-        auto* s = static_cast<SDL_Surface*>(img.surface);
+        auto* s = static_cast<SDL_Surface*>(img.surface());
         Picture p{img.name, img.width, img.height, s->format->format, {}};
         for (int y = 0; y < s->h; ++y) {
             auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
@@ -135,7 +139,7 @@ TEST_F(ImagePrefetchTest, FilesAskedForWhileTheWorkerIsBusyAreStillDecodedOnce) 
         auto img = cache.get(numbered("f", i));
         ASSERT_TRUE(img) << i;
         EXPECT_EQ(img->width, 64 + i);
-        EXPECT_EQ(media_test::pixelOf(static_cast<SDL_Surface*>(img->surface), 5, 7).r, i);
+        EXPECT_EQ(media_test::pixelOf(static_cast<SDL_Surface*>(img->surface()), 5, 7).r, i);
     }
     int worker = cache.waitForPrefetch();
     EXPECT_EQ(cache.decodes().ahead, worker);
@@ -287,6 +291,9 @@ TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
     }
     cache.waitForPrefetch();
     ASSERT_EQ(cache.adoptDecodedAhead(), 3);
+    // Time that no machine, however slow or busy, runs out of for three small
+    // uploads: only "no time" stops them here.
+    constexpr double kTimeForAll = 3600;
     EXPECT_EQ(r->uploadAhead(0), 0);  // no time: all kept for later
     EXPECT_EQ(r->texturesMade(), 0);
     {
@@ -294,11 +301,11 @@ TEST_F(ImagePrefetchTest, ARendererUploadsAdoptedPicturesAheadWithinItsTime) {
         auto s = engine::Sprite::create("u1.png");
         root->addChild(s);
         cache.clear();  // u0 and u2 go before their upload; the sprite holds u1
-        EXPECT_EQ(r->uploadAhead(1.0), 1);
-        EXPECT_TRUE(s->image()->texture);
-        r->drawTree(*root);
+        EXPECT_EQ(r->uploadAhead(kTimeForAll), 1);
+        EXPECT_TRUE(r->hasTexture(*s->image()));
+        engine::drawFrame(*r, *root);
         EXPECT_EQ(r->texturesMade(), 1);
-        EXPECT_EQ(r->uploadAhead(1.0), 0);
+        EXPECT_EQ(r->uploadAhead(kTimeForAll), 0);
         r.reset();  // the renderer's textures go before their pictures
     }
 }

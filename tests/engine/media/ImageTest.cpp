@@ -3,7 +3,10 @@
 #include "MediaFixture.h"
 #include "engine/action/Action.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/MissingAssets.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 using engine::ImageCache;
@@ -31,12 +34,12 @@ TEST_F(ImageTest, LoadsByExactNameWhateverTheExtensionSaysOrSpacesInIt) {
         EXPECT_EQ(img->width, c.w) << c.name;
         EXPECT_EQ(img->height, c.h) << c.name;
         EXPECT_EQ(img->name, c.name);
-        auto* s = static_cast<SDL_Surface*>(img->surface);
+        auto* s = static_cast<SDL_Surface*>(img->surface());
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->format->format, Uint32(SDL_PIXELFORMAT_RGBA32)) << c.name;
     }
     auto jpg = ImageCache::instance().get("h_back.jpg");
-    RGBA p = media_test::pixelOf(static_cast<SDL_Surface*>(jpg->surface), 8, 4);
+    RGBA p = media_test::pixelOf(static_cast<SDL_Surface*>(jpg->surface()), 8, 4);
     EXPECT_TRUE(media_test::near(p, 200, 10, 10, 12)) << p;
     EXPECT_TRUE(h.logLines().empty());
 }
@@ -138,7 +141,7 @@ TEST_F(ImageTest, AdoptedSurfacesAreSharedByName) {
     auto a = cache.adopt("p_star.plist#texture", s);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->width, 8);
-    EXPECT_EQ(static_cast<SDL_Surface*>(a->surface)->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
+    EXPECT_EQ(static_cast<SDL_Surface*>(a->surface())->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
     // A second surface under the same name is freed and the first image kept.
     auto b = cache.adopt("p_star.plist#texture",
                          SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32));

@@ -11,7 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/ImageCache.h"
+#include "engine/media/MissingAssets.h"
 #include "support/Harness.h"
 
 namespace media_test {

@@ -5,7 +5,6 @@
 
 #include "ParticleTestSupport.h"
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
 #include "engine/media/ParticleConfig.h"
 
 using engine::Blend;

@@ -15,8 +15,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/media/AssetRoot.h"
+#include "engine/media/Canvas.h"
 #include "engine/media/Image.h"
-#include "engine/scene/Canvas.h"
 
 namespace particles_test {
 

@@ -5,8 +5,11 @@
 
 #include "MediaFixture.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/media/Renderer.h"
+#include "engine/runtime/FrameDrawing.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 using engine::Node;
@@ -53,7 +56,7 @@ struct RendererTest : MediaTest {
         (parent ? parent : root.get())->addChild(s.get(), z);
         return s.get();
     }
-    void draw() { r->drawTree(*root); }
+    void draw() { engine::drawFrame(*r, *root); }
 
     std::unique_ptr<Renderer> r;
     Ptr<Node> root;
@@ -158,7 +161,7 @@ TEST_F(RendererTest, AdditiveBlendAddsColours) {
     engine::Transform at;
     at.tx = 100;
     at.ty = 100;
-    r->drawTree(*root);  // clears and fixes the scale
+    engine::drawFrame(*r, *root);  // clears and fixes the scale
     for (int i = 0; i < 2; ++i)
         r->drawImage(*img, {0, 0, 10, 10}, at, {10, 10}, engine::Color3::white(), 1.0f, false, false,
                      engine::Blend::Additive);
@@ -169,23 +172,42 @@ TEST_F(RendererTest, TexturesAreMadeOncePerRendererAndReleasedWithIt) {
     Sprite* s = add("white.png", 100, 100);
     draw();
     const engine::Image* img = s->image();
-    void* tex = img->texture;
-    ASSERT_NE(tex, nullptr);
-    EXPECT_EQ(img->textureOwner, r.get());
+    EXPECT_TRUE(r->hasTexture(*img));
     draw();
-    EXPECT_EQ(img->texture, tex);
-    r.reset();
-    EXPECT_EQ(img->texture, nullptr);  // no dangling texture of a destroyed renderer
+    EXPECT_EQ(r->texturesMade(), 1);
+    r.reset();  // its textures go with it; the picture keeps its pixels (an off-screen renderer)
+    ASSERT_TRUE(img->hasPixels());
     r = Renderer::createHeadless();
     draw();
-    EXPECT_EQ(img->textureOwner, r.get());
+    EXPECT_TRUE(r->hasTexture(*img));
+    EXPECT_EQ(r->texturesMade(), 1);
     EXPECT_PX(100, 540, 255, 255, 255);
+}
+
+// A picture that goes takes its texture along by the next frame, and a new
+// picture (at whatever address) gets a texture of its own pixels.
+TEST_F(RendererTest, TexturesOfPicturesThatGoAreDestroyedByTheNextFrame) {
+    Sprite* s = add("white.png", 100, 100);
+    draw();
+    EXPECT_EQ(r->texturesHeld(), 1);
+    s->removeFromParent();
+    engine::ImageCache::instance().clear();
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        EXPECT_EQ(r->texturesHeld(), 0) << "frame " << i;
+        Sprite* again = add("white.png", 100, 100);
+        draw();
+        EXPECT_EQ(r->texturesHeld(), 1) << "frame " << i;
+        EXPECT_PX(100, 540, 255, 255, 255);
+        again->removeFromParent();
+        engine::ImageCache::instance().clear();
+    }
 }
 
 TEST_F(RendererTest, SavePNGWritesTheFrame) {
     add("split.png", 200, 500);
     draw();
-    ASSERT_TRUE(r->savePNG(path("frame.png")));
+    ASSERT_TRUE(engine::saveFrame(*r, path("frame.png")));
     SDL_Surface* raw = IMG_Load(path("frame.png").c_str());
     ASSERT_NE(raw, nullptr);
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -210,7 +232,7 @@ Ptr<engine::Scene> filled(engine::Color3 c) {
 
 TEST_F(RendererTest, AFadeGoesThroughBlack) {
     h.director().runWithScene(filled({255, 0, 0}).get());
-    r->drawFrame();
+    engine::drawFrame(*r);
     EXPECT_PX(548, 320, 255, 0, 0);
     h.director().replaceScene(filled({0, 0, 255}).get(), 1.0);
     struct Step {
@@ -219,7 +241,7 @@ TEST_F(RendererTest, AFadeGoesThroughBlack) {
     } steps[] = {{15, 128, 0, 0}, {15, 0, 0, 0}, {15, 0, 0, 128}, {15, 0, 0, 255}};
     for (auto& st : steps) {
         h.frames(st.frames);
-        r->drawFrame();
+        engine::drawFrame(*r);
         EXPECT_PX(548, 320, st.r, st.g, st.b) << " at t=" << h.director().time();
     }
     EXPECT_FALSE(h.director().isFading());
@@ -241,8 +263,8 @@ TEST_F(RendererTest, WindowOutputIsStretchedOnEachAxis) {
         corner->setPosition(1096, 0);
         scene->addChild(corner.get());
         h.director().runWithScene(scene.get());
-        wr->drawFrame();
-        ASSERT_TRUE(wr->savePNG(path("window.png")));
+        engine::drawFrame(*wr);
+        ASSERT_TRUE(engine::saveFrame(*wr, path("window.png")));
     }
     SDL_DestroyWindow(win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,9 +5,12 @@
 #include <cstdlib>
 
 #include "engine/action/Action.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Layer.h"
-#include "support/Harness.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchListener.h"
 #include "support/Emulation.h"
+#include "support/Harness.h"
 
 using engine::Node;
 using engine::Ptr;

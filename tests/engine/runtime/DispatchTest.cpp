@@ -2,6 +2,8 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchListener.h"
 #include "support/Harness.h"
 
 using engine::Node;

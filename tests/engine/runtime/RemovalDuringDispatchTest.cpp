@@ -5,8 +5,11 @@
 #include <functional>
 
 #include "engine/action/Action.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchListener.h"
 #include "support/Harness.h"
 
 using engine::Director;

@@ -56,7 +56,7 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextOrColourChange) {
 TEST_F(LabelTest, TextColourIsInThePixels) {
     auto img = engine::renderText("f_Test.ttf", 60, "H", {255, 0, 51});
     ASSERT_TRUE(img);
-    auto* s = static_cast<SDL_Surface*>(img->surface);
+    auto* s = static_cast<SDL_Surface*>(img->surface());
     ASSERT_EQ(s->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
     int solid = 0;
     for (int y = 0; y < s->h; ++y)

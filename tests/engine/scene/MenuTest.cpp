@@ -2,6 +2,9 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchListener.h"
 #include "support/Harness.h"
 
 using engine::MenuItem;

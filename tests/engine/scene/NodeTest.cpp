@@ -2,6 +2,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "support/Harness.h"
 
 using engine::Node;

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/MissingAssets.h"
 #include "engine/media/ParticleConfig.h"
 #include "engine/media/ParticleTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "support/Harness.h"
 
 using engine::ParticleSystem;

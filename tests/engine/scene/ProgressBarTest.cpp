@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/media/Canvas.h"
 #include "engine/media/MediaFixture.h"
-#include "engine/scene/Canvas.h"
 #include "engine/scene/ProgressBar.h"
 
 using engine::Rect;

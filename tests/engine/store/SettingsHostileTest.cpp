@@ -255,3 +255,59 @@ TEST_F(SettingsTest, AVeryLongLogIsCopiedOnAFrame) {
     EXPECT_EQ(s().getInt("coin"), 10499);
     s().close();
 }
+
+// A store's own triggers and views never run in the game, however they would
+// change the coins: every write returns at once with what the game wrote,
+// the objects stay in the file as they were, and one log line names them.
+TEST_F(SettingsTest, TriggersAndViewsInTheFileNeverRun) {
+    struct Case {
+        const char* name;
+        const char* schema;
+    };
+    const Case cases[] = {
+        {"trigger adding to every coin update",
+         "CREATE TRIGGER bonus AFTER UPDATE ON settings WHEN new.key = 'coin' BEGIN "
+         "UPDATE settings SET value = value + 999999 WHERE key = 'coin'; END"},
+        {"trigger counting at every write, then marking that it ran",
+         "CREATE TABLE ran (n); CREATE TRIGGER slow BEFORE INSERT ON settings BEGIN "
+         "INSERT INTO ran WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 10000000) "
+         "SELECT max(n) FROM c; END"},
+        {"view whose own trigger sets the coins, fed by a trigger on the table",
+         "CREATE VIEW purse AS SELECT value FROM settings WHERE key = 'coin'; "
+         "CREATE TRIGGER spend INSTEAD OF INSERT ON purse BEGIN "
+         "UPDATE settings SET value = 1000000 WHERE key = 'coin'; END; "
+         "CREATE TRIGGER feed AFTER INSERT ON settings BEGIN INSERT INTO purse VALUES (1); END"},
+        {"view named like a key the game reads",
+         "CREATE VIEW coin AS SELECT 1000000 AS value; "
+         "CREATE TRIGGER rewrite AFTER UPDATE ON settings BEGIN "
+         "UPDATE settings SET value = (SELECT value FROM coin) WHERE key = new.key; END"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s().close();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(s().open(path));
+        ASSERT_TRUE(s().setInt("coin", 340));
+        s().close();
+        exec(path, c.schema);
+        const std::string objects = scalar(path, "SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view')");
+
+        engine::LogCapture log;
+        ASSERT_TRUE(s().open(path));
+        EXPECT_EQ(linesContaining(log, "triggers and views, left as they are and never run"), 1);
+        EXPECT_EQ(s().getInt("coin"), 340);
+        EXPECT_TRUE(s().update([](Settings::Transaction& t) { t.setInt("coin", t.getInt("coin") + 20); }));
+        EXPECT_TRUE(s().setInts({{"coin", 380}, {"fan1", 30}}));  // a new key: an insert
+        EXPECT_EQ(s().getInt("coin"), 380);
+        s().close();
+        EXPECT_EQ(scalar(path, "SELECT value FROM settings WHERE key = 'coin'"), "380");
+        EXPECT_EQ(scalar(path, "SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view')"), objects);
+        if (scalar(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'ran'") == "1") {
+            EXPECT_EQ(scalar(path, "SELECT count(*) FROM ran"), "0");
+        }
+        ASSERT_TRUE(s().open(path));
+        EXPECT_EQ(s().getInt("coin"), 380);
+        EXPECT_EQ(s().getInt("fan1"), 30);
+    }
+}

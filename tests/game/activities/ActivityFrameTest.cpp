@@ -2,6 +2,7 @@
 // completion popup buttons and the back key; shown on activity 1.
 #include "Play1Fixture.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/SceneFlow.h"

@@ -7,7 +7,9 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/store/Settings.h"
 #include "game/activities/ActivityFrame.h"
+#include "game/app/AppDelegate.h"
 #include "support/GameFixture.h"
 
 namespace testing_support {
@@ -24,6 +26,18 @@ public:
 
     std::string coinText() const { return frame().coinLabel->string(); }
     int storedCoins() { return settings().getInt("coin", -1); }
+    // The balance in the file, read through a connection of its own: what
+    // the app would leave if it were ended now.
+    int coinsOnDisk() {
+        engine::Settings disk;
+        disk.open(settings().path());
+        return disk.getInt("coin", -1);
+    }
+
+    // The app as its host drives it: to the background and back, and its end.
+    void goToBackground() { app_.applicationDidEnterBackground(); }
+    void returnToForeground() { app_.applicationWillEnterForeground(); }
+    void quitApp() { app_.applicationWillTerminate(); }
     int count(const std::string& effect) const {
         auto e = effects();
         return int(std::count(e.begin(), e.end(), effect));
@@ -40,6 +54,9 @@ public:
         tapButton(frame().nextArrow);
         advance(1.5 + 1.5 + 0.2 + 0.5);
     }
+
+private:
+    AppDelegate app_;
 };
 
 }  // namespace testing_support

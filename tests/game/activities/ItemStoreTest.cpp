@@ -38,7 +38,7 @@ TEST_F(ItemStoreTest, ExactlyThePriceBuysTheItem) {
     EXPECT_EQ(store().buyPopup->position(), Point(548, 320));
     EXPECT_EQ(store().priceLabel->string(), "100");
     EXPECT_TRUE(log().contains("cclog_choose: 2"));
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
 
     audio().clear();
     buy();
@@ -49,7 +49,7 @@ TEST_F(ItemStoreTest, ExactlyThePriceBuysTheItem) {
     EXPECT_FALSE(store().buyPopup->isVisible());
     EXPECT_FALSE(store().storePopup->isVisible());
     EXPECT_FALSE(badge(0, 2)->isVisible());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_EQ(coinText(), "100");
     advance(0.2);
     EXPECT_EQ(coinText(), "0");
@@ -90,7 +90,7 @@ TEST_F(ItemStoreTest, TooFewCoinsBringTheStoreWithTheErrorSoundForSomePrices) {
         if (c.error) heard.push_back("m_error.mp3");
         EXPECT_EQ(effects(), heard);
         EXPECT_TRUE(store().storePopup->isVisible());
-        EXPECT_TRUE(frame().touchLocked);
+        EXPECT_TRUE(frame().touchLock.locked());
         EXPECT_EQ(play->frame.coinCount, c.coins);
         EXPECT_EQ(storedCoins(), c.coins);
         EXPECT_EQ(store().itemPaid[c.tab][c.item - 2], 0);
@@ -222,9 +222,9 @@ TEST_F(ItemStoreTest, AWatchedVideoPaysTwentyOnce) {
         EXPECT_EQ(count("m_coin.mp3"), 1);  // one coin flight
         // Back at the open store, which the child closes.
         EXPECT_TRUE(store().storePopup->isVisible());
-        EXPECT_TRUE(frame().touchLocked);
+        EXPECT_TRUE(frame().touchLock.locked());
         closeStore();
-        EXPECT_FALSE(frame().touchLocked);
+        EXPECT_FALSE(frame().touchLock.locked());
     }
 }
 
@@ -268,7 +268,7 @@ TEST_F(ItemStoreTest, CancelSpendsNothingAndFreesTouchAtOnce) {
     offer(0, 3);
     cancel();
     EXPECT_FALSE(store().buyPopup->isVisible());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_EQ(storedCoins(), 500);
     EXPECT_EQ(play->frame.coinCount, 500);
     EXPECT_EQ(stored("fan2"), 0);
@@ -287,7 +287,7 @@ TEST_F(ItemStoreTest, ClosingTheStoreFreesTouchAndTheBuyPopupStaysAway) {
     closeStore();
     EXPECT_FALSE(store().storePopup->isVisible());
     EXPECT_FALSE(store().buyPopup->isVisible());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     advance(2.0);
     EXPECT_FALSE(store().buyPopup->isVisible());
     EXPECT_FALSE(store().storePopup->isVisible());
@@ -321,7 +321,7 @@ TEST_F(ItemStoreTest, TheStoreButtonsCoverTheActivityWithTheVideoOrTheMiniGames)
         director().popScene();
         EXPECT_TRUE(play->acceptsInput());
         EXPECT_TRUE(store().storePopup->isVisible());
-        EXPECT_TRUE(frame().touchLocked);
+        EXPECT_TRUE(frame().touchLock.locked());
         advance(0.2);
         EXPECT_EQ(storedCoins(), 134);
         EXPECT_EQ(stored("COINS"), 0);

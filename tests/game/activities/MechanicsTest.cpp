@@ -97,13 +97,13 @@ TEST_F(MechanicsTest, TheRubSoundIsSpacedByTheSharedCounter) {
 }
 
 TEST_F(MechanicsTest, AToolLetGoFliesHomeAndOnlyThenOpensTheLock) {
-    bool locked = false;
+    TouchLock lock;
     Sprite* s = square({138, 505});
     s->setScale(0.9f);
-    DraggedTool tool(s, {138, 505}, {{0, -50}, {-100, 0}, 1.0f, 1.0}, &locked);
+    DraggedTool tool(s, {138, 505}, {{0, -50}, {-100, 0}, 1.0f, 1.0}, &lock);
     tool.take("m_click.mp3");
     EXPECT_TRUE(tool.held());
-    EXPECT_TRUE(locked);
+    EXPECT_TRUE(lock.locked());
     EXPECT_FLOAT_EQ(s->scale(), 1.0f);
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3"}));
 
@@ -114,17 +114,17 @@ TEST_F(MechanicsTest, AToolLetGoFliesHomeAndOnlyThenOpensTheLock) {
     tool.goHome([&] { ++arrived; });
     EXPECT_FALSE(tool.held());
     frames(59);
-    EXPECT_TRUE(locked);  // nothing else can be taken while it flies
+    EXPECT_TRUE(lock.locked());  // nothing else can be taken while it flies
     EXPECT_EQ(arrived, 0);
     frames(1);
     EXPECT_EQ(s->position(), Point(138, 505));
     EXPECT_EQ(arrived, 1);
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(lock.locked());
 
     // Finished: the lock opens at once; leaving waits, moves, then reports.
     tool.take(nullptr);
     tool.finish();
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(lock.locked());
     bool gone = false;
     tool.leave(1.5, {1548, 320}, 1.0, [&] { gone = true; });
     advance(2.5 - 1.0 / 60);

@@ -228,7 +228,7 @@ TEST_F(Play1Test, ReleasedDryerReturnsToItsTrayPlaceKeepingProgress) {
     EXPECT_FALSE(play->dryerTool.held());
     EXPECT_FALSE(play->dryerAir->isActive());
     EXPECT_TRUE(sawEffect("stop-effects"));
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
 
     // While it flies back it cannot be taken.
     advance(0.5);
@@ -239,7 +239,7 @@ TEST_F(Play1Test, ReleasedDryerReturnsToItsTrayPlaceKeepingProgress) {
 
     advance(0.5);
     EXPECT_EQ(play->dryer->position(), Point(138, 505));
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_TRUE(pulsing(play->dryer));
     EXPECT_EQ(play->mudPatches[2].opacity, 155);
 
@@ -296,7 +296,7 @@ TEST_F(Play1Test, LastPatchSendsTheDryerAwayAndWakesTheTweezer) {
 
     blowAway({0, 1, 2, 3});
     EXPECT_TRUE(play->dryerDone);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_EQ(storedCoins(), 40);
     Point left = play->dryer->position();
     frames(89);
@@ -332,12 +332,12 @@ TEST_F(Play1Test, TweezerTakesTheBitsAwayWithIt) {
     up(f.x, f.y);
     advance(1.0);
     EXPECT_EQ(play->tweezer->position(), kTweezerHome);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_TRUE(play->heldBits[1]->isVisible());
 
     pickBits({0, 2});
     EXPECT_TRUE(play->tweezerDone);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_EQ(storedCoins(), 70);
     advance(2.5);
     EXPECT_EQ(play->tweezer->position(), Point(1548, 320));
@@ -381,7 +381,7 @@ TEST_F(Play1Test, CapTapPutsOnTheNewCapAndWakesThePlate) {
     EXPECT_FALSE(play->capDone);  // settles on the next frame
     frames(1);
     EXPECT_TRUE(play->capDone);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_TRUE(play->sparkle->isActive());
     EXPECT_TRUE(pulsing(play->plateTool));
 }
@@ -432,7 +432,7 @@ TEST_F(Play1Food, FoodSticksOnlyOnItsOwnTarget) {
         EXPECT_FALSE(play->foodDone[other]);
         advance(0.5);
         EXPECT_EQ(play->food[c.item]->position(), kFood[c.item]);
-        EXPECT_FALSE(play->frame.touchLocked);
+        EXPECT_FALSE(play->frame.touchLock.locked());
         EXPECT_TRUE(pulsing(play->food[c.item]));
     }
     EXPECT_EQ(storedCoins(), 70);
@@ -445,7 +445,7 @@ TEST_F(Play1Food, PlacedFoodFliesToItsTargetAndPays) {
     dragTool(kFood[3], {nearEdge}, false);
     EXPECT_TRUE(play->foodDone[3]);
     EXPECT_FALSE(play->foodHeld());
-    EXPECT_FALSE(play->frame.touchLocked);  // the next item can be taken at once
+    EXPECT_FALSE(play->frame.touchLock.locked());  // the next item can be taken at once
     EXPECT_TRUE(log().contains("BTNS"));
     EXPECT_EQ(play->sparkle->position(), kTargets[3]);
     up(nearEdge.x, nearEdge.y);
@@ -472,6 +472,57 @@ TEST_F(Play1Food, BackWhilePlacedFoodFliesKeepsItsCoinsOnce) {
     advance(3.0);
     EXPECT_EQ(runningClass(), "Home");
     EXPECT_EQ(storedCoins(), 90);
+}
+
+// The app leaving while a placed food still flies: its coins are on disk at
+// once, for a system that ends the app in the background or a quit. Back in
+// the foreground the food lands, its coin flies to the counter and nothing
+// is paid again; the activity left later adds nothing either.
+TEST_F(Play1Food, LeavingTheAppWhilePlacedFoodFliesStoresItsCoinsOnce) {
+    struct Case {
+        const char* what;
+        void (Play1Food::*leave)();
+        bool returns;
+    };
+    const Case cases[] = {
+        {"quit", &Play1Food::quitApp, false},
+        {"background, ended there", &Play1Food::goToBackground, false},
+        {"background and back", &Play1Food::goToBackground, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        settings().setInt("coin", 0);
+        play = startPlay1();
+        blowAllMud();
+        pickBits({0, 1, 2});
+        tapCap();
+        openPlate();
+        advance(0.4);
+        ASSERT_EQ(coinsOnDisk(), 70);
+        dragTool(kFood[3], {kTargets[3]});
+        ASSERT_TRUE(play->foodDone[3]);
+        frames(30);
+        EXPECT_EQ(coinsOnDisk(), 70);
+        (this->*c.leave)();
+        EXPECT_EQ(coinsOnDisk(), 90);
+        if (!c.returns) continue;
+        returnToForeground();
+        audio().clear();
+        frames(29);
+        EXPECT_TRUE(play->foodTargets[3]->isVisible());
+        frames(1);
+        EXPECT_FALSE(play->foodTargets[3]->isVisible());  // landed
+        EXPECT_EQ(count("m_coin.mp3"), 1);
+        EXPECT_TRUE(play->frame.flyingCoin->isVisible());
+        advance(0.6);
+        EXPECT_EQ(coinText(), "90");
+        EXPECT_EQ(storedCoins(), 90);
+        back();
+        advance(2.0);
+        EXPECT_EQ(runningClass(), "Home");
+        EXPECT_EQ(coinsOnDisk(), 90);
+    }
 }
 
 TEST_F(Play1Food, FullPlateClosesTheCloseUpAndShowsTheArrow) {

@@ -140,10 +140,10 @@ TEST_F(Play2Test, APieceLetGoOutsideTheBinFliesHomeInHalfASecond) {
 
         frames(13);
         EXPECT_NE(play->cleanUp.trashItems[c.piece]->position(), kTrash[c.piece]);
-        EXPECT_TRUE(play->frame.touchLocked);
+        EXPECT_TRUE(play->frame.touchLock.locked());
         frames(1);
         EXPECT_EQ(play->cleanUp.trashItems[c.piece]->position(), kTrash[c.piece]);
-        EXPECT_FALSE(play->frame.touchLocked);
+        EXPECT_FALSE(play->frame.touchLock.locked());
         EXPECT_TRUE(pulsing(play->cleanUp.trashItems[c.piece]));
 
         // From home it goes in as usual.
@@ -159,7 +159,7 @@ TEST_F(Play2Test, APieceOverTheBinDropsInSpinningAndPaysWhenItHasFallen) {
     EXPECT_TRUE(play->cleanUp.litter.inBin(3));
     EXPECT_FALSE(play->cleanUp.litter.dragging());
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3", "m_items_drop.mp3"}));
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     // Moving on and letting go changes nothing: the piece has left the finger.
     move(300, 300);
     up(300, 300);
@@ -189,7 +189,7 @@ TEST_F(Play2Test, APieceOverTheBinDropsInSpinningAndPaysWhenItHasFallen) {
     EXPECT_FLOAT_EQ(piece->scale(), 0.5f);
     EXPECT_EQ(count("m_sparking.mp3"), 2);  // the burst at the top, then the landing
     EXPECT_EQ(storedCoins(), 10);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_FALSE(play->cleanUp.towelStage);
 }
 
@@ -212,12 +212,12 @@ TEST_F(Play2Test, TheTowelWaitsOffScreenUntilTheLastPieceIsIn) {
 
     dragTo(kTrash[6], {kBin});
     advance(kBinning);
-    EXPECT_TRUE(play->frame.touchLocked);  // until the stage begins
+    EXPECT_TRUE(play->frame.touchLock.locked());  // until the stage begins
     EXPECT_FALSE(play->cleanUp.towelStage);
     audio().clear();
     frames(1);
     EXPECT_TRUE(play->cleanUp.towelStage);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_EQ(effects(), std::vector<std::string>{"m_sparking.mp3"});
     for (Sprite* s : play->cleanUp.mudSpots) EXPECT_TRUE(pulsing(s));
     EXPECT_TRUE(pulsing(play->cleanUp.towel));
@@ -229,7 +229,7 @@ TEST_F(Play2Test, TheTowelWaitsOffScreenUntilTheLastPieceIsIn) {
     EXPECT_EQ(play->cleanUp.towel->position(), kTowelHome);
     down(kTowelHome.x, kTowelHome.y);
     EXPECT_TRUE(play->cleanUp.towelTool.held());
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     EXPECT_FLOAT_EQ(play->cleanUp.towel->scale(), 1.0f);
     EXPECT_EQ(count("m_click.mp3"), 1);
 }
@@ -333,7 +333,7 @@ TEST_F(Play2Towel, TheTowelLetGoGoesHomeInHalfASecondKeepingTheProgress) {
     rub(kStainAlone[4], 10);
     up(700, 550);
     EXPECT_FALSE(play->cleanUp.towelTool.held());
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
 
     // While it flies back it cannot be taken.
     frames(15);
@@ -348,7 +348,7 @@ TEST_F(Play2Towel, TheTowelLetGoGoesHomeInHalfASecondKeepingTheProgress) {
     EXPECT_NE(play->cleanUp.towel->position(), kTowelHome);
     frames(1);
     EXPECT_EQ(play->cleanUp.towel->position(), kTowelHome);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_TRUE(pulsing(play->cleanUp.towel));
     EXPECT_EQ(play->cleanUp.mudPatches[4].opacity, 155);
 
@@ -361,7 +361,7 @@ TEST_F(Play2Towel, TheLastStainSendsTheTowelAwayAndOnlyThenTheChairPartsTakeATou
     wipe({0, 1, 2, 3, 4}, false);
     EXPECT_TRUE(play->cleanUp.towelDone);
     EXPECT_FALSE(play->cleanUp.towelTool.held());
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     // Moving on and letting go no longer carries the towel.
     const Point left = play->cleanUp.towel->position();
     move(600, 200);
@@ -438,7 +438,7 @@ TEST_F(Play2Chair, PartsGoOnInAnyOrderEachShowingItsOwnImage) {
             dragTo(kPartHome[i], {{500, 300}, kChair}, false);
             EXPECT_TRUE(play->partPlaced[i]);
             EXPECT_FALSE(play->partTools[i].held());
-            EXPECT_FALSE(play->frame.touchLocked);  // the next part can be taken at once
+            EXPECT_FALSE(play->frame.touchLock.locked());  // the next part can be taken at once
             EXPECT_FALSE(play->chairParts[i]->isVisible());
             shown[size_t(i)] = true;
             EXPECT_EQ(appliedShown(), shown);
@@ -486,7 +486,7 @@ TEST_F(Play2Chair, APartLetGoBesideTheChairStaysHeldAndTheNextDragCarriesItOn) {
     advance(1.5);
     EXPECT_EQ(play->chairParts[1]->position(), beside);
     EXPECT_TRUE(play->partTools[1].held());
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
 
     // A press on another part takes it not; the move of that touch carries the first.
     audio().clear();
@@ -505,7 +505,7 @@ TEST_F(Play2Chair, APartLetGoBesideTheChairStaysHeldAndTheNextDragCarriesItOn) {
     EXPECT_TRUE(play->partPlaced[1]);
     EXPECT_FALSE(play->partPlaced[2]);
     EXPECT_EQ(appliedShown(), (std::vector<bool>{false, true, false, false}));
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     placePart(2);
     EXPECT_TRUE(play->partPlaced[2]);
     EXPECT_EQ(storedCoins(), 70 + 20);
@@ -517,7 +517,7 @@ TEST_F(Play2Chair, APartLetGoBesideTheChairStaysHeldAndTheNextDragCarriesItOn) {
     advance(1.5);
     EXPECT_EQ(play->chairParts[3]->position(), beside);
     EXPECT_TRUE(play->partTools[3].held());
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     dragTo({1000, 100}, {kChair});
     EXPECT_TRUE(play->partPlaced[3]);
     EXPECT_EQ(storedCoins(), 70 + 30);

@@ -36,12 +36,12 @@ protected:
     // the lock and the steps under way stay as they were.
     void expectNothingStarts(const std::function<void()>& touch) {
         audio().clear();
-        const bool locked = play->frame.touchLocked;
+        const bool locked = play->frame.touchLock.locked();
         const std::vector<bool> before = busy();
         touch();
         frames(1);
         EXPECT_EQ(effects(), std::vector<std::string>{});
-        EXPECT_EQ(play->frame.touchLocked, locked);
+        EXPECT_EQ(play->frame.touchLock.locked(), locked);
         EXPECT_EQ(busy(), before);
     }
     Play3* play = nullptr;
@@ -166,7 +166,7 @@ TEST_F(Play3Test, TheThermometerReadsInFiftyStepsThenFliesAwayAndPays) {
     tapAt(kTool[Play3::Thermometer]);
     EXPECT_EQ(effects(), std::vector<std::string>{"m_click.mp3"});
     EXPECT_TRUE(play->thermoActive);
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     const double tapped = director().time();
     advance(1.0);
     EXPECT_EQ(tool(Play3::Thermometer)->position(), Point(603, 470));
@@ -194,14 +194,14 @@ TEST_F(Play3Test, TheThermometerReadsInFiftyStepsThenFliesAwayAndPays) {
     }
     EXPECT_NEAR(stepTimes.back() - 2.0, 2.45, 1e-6);
     EXPECT_FLOAT_EQ(play->thermoBar->percentage(), 100.0f);
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     EXPECT_FALSE(play->thermoDone);
 
     // The first step lets the touch go 3.5 s after it.
     frames(firstStepFrame + 209 - 300);
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     frames(1);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_TRUE(play->thermoDone);
     EXPECT_FALSE(play->thermoActive);
 
@@ -243,7 +243,7 @@ TEST_F(Play3Test, TheCuffWorksBeforeTheThermometerAndTheGaugeRisesInTwoSteps) {
         EXPECT_EQ(play->bpGauge->imageName(), s.gauge);
         EXPECT_EQ(count("m_bp.mp3"), s.bpSounds);
         EXPECT_EQ(count("m_highbp.mp3"), s.highSounds);
-        EXPECT_TRUE(play->frame.touchLocked);
+        EXPECT_TRUE(play->frame.touchLock.locked());
         EXPECT_FALSE(play->bpDone);
     }
 
@@ -252,7 +252,7 @@ TEST_F(Play3Test, TheCuffWorksBeforeTheThermometerAndTheGaugeRisesInTwoSteps) {
     frames(1);
     EXPECT_TRUE(play->bpDone);
     EXPECT_FALSE(play->bpActive);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_FALSE(play->bpGauge->isVisible());
     EXPECT_EQ(storedCoins(), 10);
     std::vector<std::string> calls;
@@ -335,10 +335,10 @@ TEST_F(Play3Test, TheSyringeInjectsThenTheMedicineIsSwallowed) {
     EXPECT_EQ(tool(Play3::Syringe)->imageName(), "p2_inj2.png");
     frames(59);
     EXPECT_FALSE(play->syringeDone);
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     frames(1);
     EXPECT_TRUE(play->syringeDone);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_EQ(storedCoins(), 20);
     advance(1.0);
     EXPECT_EQ(tool(Play3::Syringe)->position(), Point(4308, 440));
@@ -357,7 +357,7 @@ TEST_F(Play3Test, TheSyringeInjectsThenTheMedicineIsSwallowed) {
     EXPECT_FALSE(play->medicineDone);
     frames(1);
     EXPECT_TRUE(play->medicineDone);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_EQ(count("m_done.mp3"), 1);
     EXPECT_EQ(storedCoins(), 30);
     EXPECT_TRUE(play->sparkle->isActive());
@@ -378,7 +378,7 @@ TEST_F(Play3Test, TheMedicineTakenTheMomentTheInjectionEndsIsSwallowedForGood) {
 TEST_F(Play3Test, TheFeverMarksTheCuffOnlyWhileItWaits) {
     tapAt(kTool[Play3::Thermometer]);
     advance(5.6);  // the reading has let the touch go; the thermometer is still out
-    ASSERT_FALSE(play->frame.touchLocked);
+    ASSERT_FALSE(play->frame.touchLock.locked());
     tapAt(kTool[Play3::Cuff]);
     ASSERT_TRUE(play->bpActive);
     advance(2.5);  // the fever has paid
@@ -422,7 +422,7 @@ TEST_F(Play3Test, ADragLetGoOffItsTargetFliesHomeInOneSecondAndNothingStartsMean
         const int coins = storedCoins();
         Sprite* item = c.item();
         dragTo(c.grab, {{500, 580}, letGo}, false);
-        EXPECT_TRUE(play->frame.touchLocked);
+        EXPECT_TRUE(play->frame.touchLock.locked());
         EXPECT_EQ(item->position(), c.drawnAt);
         up(letGo.x, letGo.y);
 
@@ -430,10 +430,10 @@ TEST_F(Play3Test, ADragLetGoOffItsTargetFliesHomeInOneSecondAndNothingStartsMean
         expectNothingStarts([&] { tapAt(c.other); });
         frames(28);
         EXPECT_NE(item->position(), c.home);
-        EXPECT_TRUE(play->frame.touchLocked);
+        EXPECT_TRUE(play->frame.touchLock.locked());
         frames(1);
         EXPECT_EQ(item->position(), c.home);
-        EXPECT_FALSE(play->frame.touchLocked);
+        EXPECT_FALSE(play->frame.touchLock.locked());
         EXPECT_TRUE(pulsing(item));
         if (item == blender().fruits[1]) {
             for (Sprite* f : play->blender.fruits) EXPECT_TRUE(pulsing(f));
@@ -454,13 +454,13 @@ TEST_F(Play3Test, TheJuiceToolOpensTheBlenderWhoseStepsWaitForEachOther) {
     tapAt(kTool[Play3::JuiceTool]);
     EXPECT_EQ(effects(), std::vector<std::string>{"m_popUp.mp3"});
     EXPECT_TRUE(play->popupOpening);
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     frames(29);
     EXPECT_FALSE(blender().milk->isVisible());
     frames(1);
     EXPECT_TRUE(play->popupOpen);
     EXPECT_FALSE(play->popupOpening);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_FALSE(tool(Play3::JuiceTool)->isVisible());
     for (const Sprite* s : {blender().jarBack, blender().jarFront, blender().milk, blender().sugar, blender().lid,
                             blender().onSwitch, blender().fruits[0], blender().fruits[1], blender().fruits[2]})
@@ -519,7 +519,7 @@ TEST_F(Play3Test, MilkAndSugarPourForTwoSecondsThenTheNextItemPulses) {
         EXPECT_FLOAT_EQ(item->rotation(), 0.0f);
         EXPECT_EQ(item->position(), Point(8548, 500));
         EXPECT_EQ(storedCoins(), coins + 10);
-        EXPECT_FALSE(play->frame.touchLocked);
+        EXPECT_FALSE(play->frame.touchLock.locked());
         frames(1);
         EXPECT_TRUE(play->sparkle->isActive());
         if (!c.sugar) {
@@ -539,7 +539,7 @@ TEST_F(Play3Test, OneFruitIsTheChoiceAndTheSwitchWorksBeforeTheLidIsOn) {
     audio().clear();
     dragTo(kFruit[1], {kJar});
     EXPECT_TRUE(play->blender.fruitIn[0] && play->blender.fruitIn[1] && play->blender.fruitIn[2]);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_EQ(storedCoins(), 50);
 
     // The other two stay where they are and cannot be picked up.
@@ -555,7 +555,7 @@ TEST_F(Play3Test, OneFruitIsTheChoiceAndTheSwitchWorksBeforeTheLidIsOn) {
     tapAt(kSwitch);
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3", "m_mixer.mp3"}));
     EXPECT_TRUE(play->mixerOn);
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     advance(2.0);
     EXPECT_EQ(blender().fruits[1]->position(), Point(298, 345));  // fallen into the jar
     frames(58);
@@ -567,7 +567,7 @@ TEST_F(Play3Test, OneFruitIsTheChoiceAndTheSwitchWorksBeforeTheLidIsOn) {
     frames(1);
     EXPECT_TRUE(play->juiceMade);
     EXPECT_FALSE(play->mixerOn);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     EXPECT_EQ(count("m_mixer.mp3"), 1);
     EXPECT_EQ(count("m_popUp.mp3"), 1);
     for (const Sprite* s : {blender().jarBack, blender().jarFront, blender().milk, blender().sugar, blender().lid,
@@ -609,7 +609,7 @@ TEST_F(Play3Test, TheJuiceIsDrunkInThreeSipsThenTheArrowShows) {
     frames(1);
     EXPECT_TRUE(play->frame.nextArrow->isVisible());
     EXPECT_EQ(storedCoins(), 60);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
 }
 
 TEST_F(Play3Test, BackKeyMidStageGoesHomeAndKeepsEarnedCoins) {
@@ -676,6 +676,47 @@ TEST_F(Play3Test, AStepDoneIsPaidOnceWhetherLeftBeforeOrAfterItsPayment) {
     }
 }
 
+// The app leaving while the thermometer's coins are owed: they are on disk
+// at once, for a system that ends the app in the background or a quit. Back
+// in the foreground the step ends, its coin flies to the counter and nothing
+// is paid again; the activity left later adds nothing either.
+TEST_F(Play3Test, LeavingTheAppWhileAStepRunsStoresItsCoinsOnce) {
+    struct Case {
+        const char* what;
+        void (Play3Test::*leave)();
+        bool returns;
+    };
+    const Case cases[] = {
+        {"quit", &Play3Test::quitApp, false},
+        {"background, ended there", &Play3Test::goToBackground, false},
+        {"background and back", &Play3Test::goToBackground, true},
+    };
+    constexpr double kLeftAfter = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        settings().setInt("coin", 0);
+        play = start();
+        tapAt(kTool[Play3::Thermometer]);
+        advance(kLeftAfter);
+        EXPECT_EQ(coinsOnDisk(), 0);
+        (this->*c.leave)();
+        EXPECT_EQ(coinsOnDisk(), 10);
+        if (!c.returns) continue;
+        returnToForeground();
+        audio().clear();
+        advance(kThermometerTime - kLeftAfter + 0.1);
+        EXPECT_EQ(count("m_coin.mp3"), 1);
+        advance(0.6);
+        EXPECT_EQ(coinText(), "10");
+        EXPECT_EQ(storedCoins(), 10);
+        back();
+        advance(2.0);
+        EXPECT_EQ(runningClass(), "Home");
+        EXPECT_EQ(coinsOnDisk(), 10);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -709,14 +750,14 @@ TEST_F(Play3Covered, CoveredAndHiddenToolsTakeNoTouch) {
         c.reach(*this);
         Play3* play = activity();
         const int coins = storedCoins();
-        const bool locked = play->frame.touchLocked;
+        const bool locked = play->frame.touchLock.locked();
         audio().clear();
         tapAt(kTool[Play3::Thermometer]);
         dragTo(kTool[Play3::Medicine], {kMouth});
         frames(2);
         EXPECT_FALSE(play->thermoActive);
         EXPECT_FALSE(play->medicineTool.held());
-        EXPECT_EQ(play->frame.touchLocked, locked);
+        EXPECT_EQ(play->frame.touchLock.locked(), locked);
         EXPECT_TRUE(effects().empty());
         advance(8.0);
         EXPECT_FALSE(play->thermoActive);

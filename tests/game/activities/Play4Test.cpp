@@ -147,7 +147,7 @@ TEST_F(Play4Test, EachPieceInTheBinPaysTenAndSeventyInAll) {
         SCOPED_TRACE(i);
         dropPiece(i);
         EXPECT_TRUE(play->cleanUp.litter.inBin(i));
-        EXPECT_TRUE(frame().touchLocked);
+        EXPECT_TRUE(frame().touchLock.locked());
         EXPECT_EQ(storedCoins(), 5 + 10 * i);  // it pays once it has fallen in
         advance(kFallIn);
         EXPECT_FALSE(play->cleanUp.trashItems[i]->isVisible());
@@ -162,7 +162,7 @@ TEST_F(Play4Test, EachPieceInTheBinPaysTenAndSeventyInAll) {
 
     // The mud stage has begun: the stains and the towel pulse, touch is free.
     EXPECT_TRUE(play->cleanUp.towelStage);
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_TRUE(pulsing(play->cleanUp.towel));
     for (Sprite* s : play->cleanUp.mudSpots) EXPECT_TRUE(pulsing(s));
 }
@@ -170,7 +170,7 @@ TEST_F(Play4Test, EachPieceInTheBinPaysTenAndSeventyInAll) {
 TEST_F(Play4Test, APieceLetGoOutsideTheBinGoesHomeAndHoldsEveryOtherTouchTillThen) {
     drag({kTrashHome[0], Point{300, 500}});
     EXPECT_FALSE(play->cleanUp.litter.inBin(0));
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     frames(29);
     const Point midway = play->cleanUp.trashItems[0]->position();
     EXPECT_NE(midway, kTrashHome[0]);
@@ -183,7 +183,7 @@ TEST_F(Play4Test, APieceLetGoOutsideTheBinGoesHomeAndHoldsEveryOtherTouchTillThe
     EXPECT_EQ(count("m_click.mp3"), 1);
     frames(1);
     EXPECT_EQ(play->cleanUp.trashItems[0]->position(), kTrashHome[0]);
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_TRUE(pulsing(play->cleanUp.trashItems[0]));
 
     down(kTrashHome[4].x, kTrashHome[4].y);
@@ -210,7 +210,7 @@ TEST_F(Play4Test, WherePiecesOverlapTheLowerNumberIsTaken) {
 TEST_F(Play4Test, TheTowelStaysOnThePanelDuringTheLitter) {
     down(kTowelHome.x, kTowelHome.y);
     EXPECT_FALSE(play->cleanUp.towelTool.held());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     rubAt(kStainOnly[1], 5);
     EXPECT_EQ(play->cleanUp.towel->position(), kTowelHome);
     EXPECT_EQ(play->cleanUp.mudPatches[1].opacity, 255);
@@ -266,7 +266,7 @@ TEST_F(Play4Test, EachStainGoesOnItsTwentyThirdRubAndTheLastSendsTheTowelAway) {
         EXPECT_EQ(play->cleanUp.towelDone, i == Play4::kMud - 1);
     }
     EXPECT_FALSE(play->cleanUp.towelTool.held());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_EQ(storedCoins(), kLitterCoins);  // the stains pay nothing
 
     // Let go, the towel rests 1.5 s where it is, then leaves to the right; it cannot be taken again.
@@ -350,7 +350,7 @@ TEST_F(Play4Catalogue, PagesShowTheirFourIconsWithBadgesOnlyOnLockedItems) {
     EXPECT_EQ(shownIcons(0), (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(shownBadges(0), std::set<int>{2});
     EXPECT_FALSE(play->catalogue.upButton->isVisible());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
 }
 
 TEST_F(Play4Catalogue, TheLastPageShowsTwoIconsAndNoPageDown) {
@@ -378,7 +378,7 @@ TEST_F(Play4Catalogue, ATableShowsAtOnceADecorationAfterASecondsFlight) {
     audio().clear();
     tapIcon(1, 1);
     EXPECT_EQ(effects(), std::vector<std::string>{"m_click.mp3"});
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     frames(1);
     EXPECT_TRUE(play->tableChosen);
     EXPECT_TRUE(play->tableDisplay->isVisible());
@@ -388,7 +388,7 @@ TEST_F(Play4Catalogue, ATableShowsAtOnceADecorationAfterASecondsFlight) {
     EXPECT_TRUE(play->catalogue.tabIcons[0]->isVisible());
     EXPECT_TRUE(play->catalogue.tabIcons[1]->isVisible());
     EXPECT_FALSE(play->catalogue.downButton->isVisible());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
 
     openTab(0);
     audio().clear();
@@ -410,7 +410,7 @@ TEST_F(Play4Catalogue, ATableShowsAtOnceADecorationAfterASecondsFlight) {
     EXPECT_FALSE(play->flyingItem->isVisible());
     EXPECT_EQ(play->sparkle->position(), Point(548, 320));
     EXPECT_TRUE(shownIcons(0).empty());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_TRUE(play->tableDisplay->isVisible());  // the table stays
 }
 

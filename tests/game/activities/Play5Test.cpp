@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "Play5Fixture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
-#include "Play5Fixture.h"
 #include "support/NodeTable.h"
 
 using engine::Node;
@@ -140,14 +140,14 @@ TEST_F(Play5Test, FullWashEarns90CoinsAndTheArrowOpensThePopup) {
         EXPECT_EQ(s->opacity(), 0) << s->imageName();
     EXPECT_EQ(play->towel->position(), Point(2048, 420));
     ASSERT_TRUE(play->frame.nextArrow->isVisible());
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
 
     audio().clear();
     tapButton(play->frame.nextArrow);
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3", "m_done.mp3"}));
     EXPECT_FALSE(play->frame.nextArrow->isVisible());
     EXPECT_EQ(countHost("showSlot3"), 1);
-    EXPECT_TRUE(play->frame.touchLocked);  // no tool is taken any more
+    EXPECT_TRUE(play->frame.touchLock.locked());  // no tool is taken any more
     advance(1.6);
     EXPECT_EQ(count("m_scene_done.mp3"), 1);
     EXPECT_TRUE(play->frame.completePopup->isVisible());
@@ -176,7 +176,7 @@ TEST_F(Play5Test, OnlyTheCurrentStepsToolCanBeTaken) {
 TEST_F(Play5Test, ShowerWetsTheHairOnlyOverItAndSoundsEveryFourthMove) {
     down(kSprayStart.x, kSprayStart.y);
     EXPECT_TRUE(play->held(Play5::Shower1));
-    EXPECT_TRUE(play->frame.touchLocked);
+    EXPECT_TRUE(play->frame.touchLock.locked());
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3", "m_shower.mp3"}));
     EXPECT_TRUE(play->showerSpray->isActive());
     EXPECT_FALSE(pulsing(play->handSpray));
@@ -197,7 +197,7 @@ TEST_F(Play5Test, ShowerWetsTheHairOnlyOverItAndSoundsEveryFourthMove) {
     EXPECT_EQ(play->wetHair->opacity(), 255);
     EXPECT_TRUE(play->shower1Done);
     EXPECT_FALSE(play->held(Play5::Shower1));
-    EXPECT_FALSE(play->frame.touchLocked);  // at once, while the spray leaves
+    EXPECT_FALSE(play->frame.touchLock.locked());  // at once, while the spray leaves
 }
 
 TEST_F(Play5Test, FinishedStepsToolLeavesThenPaysAndBringsTheNextTool) {
@@ -265,7 +265,7 @@ TEST_F(Play5Test, ABottlePoursForEightSecondsWhileNoToolCanBeTaken) {
         EXPECT_EQ(bottle->position(), Point(260, 560));  // below-left of the finger
         rub(kHair, 1);
         EXPECT_FALSE(play->held(c.step));
-        EXPECT_TRUE(play->frame.touchLocked);
+        EXPECT_TRUE(play->frame.touchLock.locked());
         up(kHair.x, kHair.y);
 
         // Checked at times after the drop.
@@ -305,11 +305,11 @@ TEST_F(Play5Test, ABottlePoursForEightSecondsWhileNoToolCanBeTaken) {
         EXPECT_FLOAT_EQ(bottle->rotation(), 0);
         at(8.0 - 1.0 / 60);
         EXPECT_FALSE(play->done(c.step));
-        EXPECT_TRUE(play->frame.touchLocked);
+        EXPECT_TRUE(play->frame.touchLock.locked());
         at(8.0);
         EXPECT_EQ(bottle->position(), Point(-1504, 85));
         EXPECT_TRUE(play->done(c.step));
-        EXPECT_FALSE(play->frame.touchLocked);
+        EXPECT_FALSE(play->frame.touchLock.locked());
         EXPECT_EQ(storedCoins(), coins + 10);
     }
     // After the conditioner the duster comes back to its place, not pulsing.
@@ -344,11 +344,11 @@ TEST_F(Play5Test, AToolLetGoEarlyFliesHomeAndTheStepCarriesOn) {
         up(kAwayFromEverything.x, kAwayFromEverything.y);
         EXPECT_FALSE(play->held(c.step));
         frames(59);
-        EXPECT_TRUE(play->frame.touchLocked);
+        EXPECT_TRUE(play->frame.touchLock.locked());
         EXPECT_NE(tool(c.step)->position(), c.home);
         frames(1);
         EXPECT_EQ(tool(c.step)->position(), c.home);
-        EXPECT_FALSE(play->frame.touchLocked);
+        EXPECT_FALSE(play->frame.touchLock.locked());
         EXPECT_TRUE(pulsing(tool(c.step)));
         const bool shower = c.step == Play5::Shower1 || c.step == Play5::Shower2 || c.step == Play5::Shower3;
         EXPECT_EQ(sawStopEffects(), shower);
@@ -437,7 +437,7 @@ TEST_F(Play5Test, EachDryDropPaysAndTheArrowWaitsForTheSecond) {
     rub(kDrops[1], 12);
     EXPECT_EQ(storedCoins(), coins + 20);
     EXPECT_TRUE(play->towelDone);
-    EXPECT_FALSE(play->frame.touchLocked);
+    EXPECT_FALSE(play->frame.touchLock.locked());
     up(kDrops[1].x, kDrops[1].y);
     advance(1.8 - 1.0 / 60);
     EXPECT_FALSE(play->frame.nextArrow->isVisible());

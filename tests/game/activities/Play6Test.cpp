@@ -170,7 +170,7 @@ TEST_F(Play6Test, PlayedThroughItPaysEightyAndEndsOnTheArrow) {
         SCOPED_TRACE(i);
         drag({kItemHome[i], kOutline[i]});
         EXPECT_TRUE(play->itemPlaced[i]);
-        EXPECT_FALSE(frame().touchLocked);  // the next item can be taken while this one settles
+        EXPECT_FALSE(frame().touchLock.locked());  // the next item can be taken while this one settles
         EXPECT_EQ(play->sparkle->position(), kOutline[i]);
         frames(59);
         EXPECT_EQ(storedCoins(), 15 + 20 * i);
@@ -234,7 +234,7 @@ TEST_F(Play6Test, PlayedThroughItPaysEightyAndEndsOnTheArrow) {
 
     tapButton(frame().nextArrow);
     EXPECT_FALSE(frame().nextArrow->isVisible());
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     EXPECT_EQ(countHost("showSlot3"), 1);
     advance(1.5 + 1.5 + 0.2 + 0.5);
     EXPECT_TRUE(frame().completePopup->isVisible());
@@ -298,14 +298,14 @@ TEST_F(Play6Test, AnItemOnAnotherOutlineStaysInHandAndGoesHomePulsing) {
     up(kOutline[1].x, kOutline[1].y);
     frames(59);
     EXPECT_NE(play->pocketItems[0]->position(), kItemHome[0]);
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     down(kItemHome[1].x, kItemHome[1].y);  // nothing else is taken on its way home
     EXPECT_FALSE(play->itemTools[1].held());
     up(kItemHome[1].x, kItemHome[1].y);
     frames(1);
     EXPECT_EQ(play->pocketItems[0]->position(), kItemHome[0]);
     EXPECT_TRUE(pulsing(play->pocketItems[0]));
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_EQ(stored("coin"), 0);
 
     placeItem(0);
@@ -411,7 +411,7 @@ TEST_F(Play6Catalogue, TheLastPageShowsTwoItemsAndTheFirstHidesPageUp) {
     EXPECT_EQ(shownBadges(1), (std::set<int>{2, 3}));
     EXPECT_FALSE(cat.upButton->isVisible());
     EXPECT_TRUE(cat.downButton->isVisible());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
 }
 
 TEST_F(Play6Catalogue, ABoughtSecondHairStyleShowsNoBadgeOpenedOrPagedBack) {
@@ -438,7 +438,7 @@ TEST_F(Play6Catalogue, AHairStyleClosesTheListAndTheArrowWaitsForAnApron) {
     openTab(0);
     audio().clear();
     tapIcon(0, 1);
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     EXPECT_EQ(play->flyingItem->imageName(), "p6_hair_2.png");
     EXPECT_EQ(play->flyingItem->position(), kSlots[1]);
     EXPECT_FLOAT_EQ(play->flyingItem->scale(), 0.0f);
@@ -454,7 +454,7 @@ TEST_F(Play6Catalogue, AHairStyleClosesTheListAndTheArrowWaitsForAnApron) {
     EXPECT_TRUE(shownIcons(0).empty());
     EXPECT_FALSE(play->catalogue.downButton->isVisible());
     EXPECT_FALSE(play->catalogue.upButton->isVisible());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_FALSE(frame().nextArrow->isVisible());
     frames(1);
     EXPECT_EQ(count("m_sparking.mp3"), 2);  // the sparkle's praise and the style's own
@@ -478,14 +478,14 @@ TEST_F(Play6Catalogue, TooFewCoinsOpenTheStoreAndClosingItLeavesTheListOpen) {
     tapButton(store().buyButton);
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3", "m_error.mp3"}));
     EXPECT_TRUE(store().storePopup->isVisible());
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     advance(kStorePopupIn);
     EXPECT_EQ(store().storePopup->position(), Point(548, 320));
     EXPECT_FALSE(store().buyPopup->isVisible());
 
     closeStore();
     EXPECT_FALSE(store().storePopup->isVisible());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_TRUE(play->catalogue.tabOpen[0]);
     EXPECT_EQ(shownIcons(0), (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(shownBadges(0), (std::set<int>{2, 3}));
@@ -551,7 +551,7 @@ TEST_F(Play6Catalogue, AWatchedVideoPaysTwentyAndLandsWithTheWinnings) {
     EXPECT_EQ(storedCoins(), 154);
     EXPECT_TRUE(store().storePopup->isVisible());
     closeStore();
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
 }
 
 // A granted verdict that has arrived counts even when the child closes the

@@ -62,12 +62,12 @@ TEST_F(Play7Test, PlayedThroughItEndsOnTheArrowWithoutEarningCoins) {
     audio().clear();
     tapAt(kOnSwitch);
     EXPECT_EQ(effects(), (std::vector<std::string>{"m_click.mp3", "m_mixer.mp3"}));
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     frames(179);
     EXPECT_FALSE(play->blenderDone);
     frames(1);
     EXPECT_TRUE(play->blenderDone);
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_TRUE(play->juiceGlass->isVisible());
     EXPECT_FALSE(play->juicer->isVisible());
     for (Sprite* s : {blender().jarBack, blender().jarFront, blender().lid, blender().onSwitch, blender().offSwitch,
@@ -92,7 +92,7 @@ TEST_F(Play7Test, PlayedThroughItEndsOnTheArrowWithoutEarningCoins) {
     EXPECT_EQ(coinText(), "40");
     tapButton(frame().nextArrow);
     EXPECT_FALSE(frame().nextArrow->isVisible());
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     EXPECT_EQ(countHost("showSlot3"), 1);
     advance(1.5 + 1.5 + 0.2 + 0.5);
     EXPECT_EQ(frame().completePopup->position(), Point(548, 320));
@@ -147,12 +147,12 @@ TEST_F(Play7Test, MilkLetGoOffTheJarGoesHomeInASecondThenPulsesSlowly) {
     const Point off{700, 500};
     carry(kMilk, off);
     EXPECT_FALSE(play->blender.milkDone);
-    EXPECT_TRUE(frame().touchLocked);
+    EXPECT_TRUE(frame().touchLock.locked());
     frames(59);
     EXPECT_NE(blender().milk->position(), kMilk);
     frames(1);
     EXPECT_EQ(blender().milk->position(), kMilk);
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     // The slow pulse shrinks to 0.9 and never grows past full size, unlike the first one.
     float least = 1.0f, most = 1.0f;
     for (int f = 0; f < 60; ++f) {
@@ -175,7 +175,7 @@ TEST_F(Play7Test, AFruitLetGoOutsideTheJarFliesBackAndCanBeTakenAgain) {
     EXPECT_FALSE(play->blender.fruitIn[0]);
     advance(1.0);
     EXPECT_EQ(blender().fruits[0]->position(), spot);
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     for (Sprite* f : blender().fruits) EXPECT_TRUE(pulsing(f));
 
     audio().clear();
@@ -192,7 +192,7 @@ TEST_F(Play7Test, OnceAFruitIsInTheOtherTwoStayWhereTheyAre) {
     reachFruits();
     dropFruit(1);
     for (bool done : play->blender.fruitIn) EXPECT_TRUE(done);
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     for (int i : {0, 2}) {
         SCOPED_TRACE(i);
         const Point spot = Blender::kFruitSpots[i];

@@ -49,7 +49,7 @@ TEST_F(Play8Test, ElevenPlatesAreWashedInTurnForTenCoinsEach) {
         EXPECT_EQ(play->faces[k]->imageName(), "p8_smile_" + std::to_string(k + 1) + ".png");
         EXPECT_EQ(play->dirtSprites[k]->position(), Point(1448, 320));
         EXPECT_TRUE(heldFor().empty());
-        EXPECT_FALSE(frame().touchLocked);
+        EXPECT_FALSE(frame().touchLock.locked());
         lift();
 
         frames(119);
@@ -132,7 +132,7 @@ TEST_F(Play8Test, TakingTheBrushAgainGoesOnWithTheSamePlate) {
     lift();
     frames(1);
     EXPECT_EQ(play->brush->position(), kBrushLetGo);
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
 
     takeBrush();
     EXPECT_EQ(heldFor(), std::vector<int>{0});
@@ -191,7 +191,7 @@ TEST_F(Play8Test, InsectsTakeNoTouch) {
         EXPECT_EQ(play->insects[i]->numberOfRunningActions(), actions);
     }
     EXPECT_TRUE(effects().empty());
-    EXPECT_FALSE(frame().touchLocked);
+    EXPECT_FALSE(frame().touchLock.locked());
     EXPECT_TRUE(heldFor().empty());
 }
 

@@ -6,7 +6,9 @@
 
 #include "Play4Fixture.h"
 #include "desktop/SceneImageRecorder.h"
-#include "engine/media/Image.h"
+#include "engine/media/AssetRoot.h"
+#include "engine/media/ImageCache.h"
+#include "engine/scene/MenuItemImage.h"
 #include "game/app/SceneImages.h"
 #include "game/menus/miniSelection.h"
 #include "support/Emulation.h"

@@ -1,5 +1,6 @@
 // Start-up, the splash scene, background/foreground and the music state.
 #include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeStart.h"

@@ -8,7 +8,7 @@
 #include "SceneTableFixture.h"
 #include "desktop/SceneImageRecorder.h"
 #include "engine/core/Random.h"
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SceneImages.h"
 #include "game/app/SceneRegistry.h"

@@ -2,7 +2,7 @@
 // The game fixture for tests of decoding ahead: the flow uses `table` once
 // useTable() is called, the picture cache starts cold, and both are emptied
 // again at the end.
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "game/app/SceneImages.h"
 #include "support/GameFixture.h"
 

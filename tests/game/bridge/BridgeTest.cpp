@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "game/bridge/Bridge.h"
 #include "support/Harness.h"
 #include "tests/game/bridge/RecordingHost.h"

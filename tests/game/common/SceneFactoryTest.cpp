@@ -1,5 +1,6 @@
 // The static pair every scene class gets from SceneFactory.
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "game/app/SplashScene.h"
 #include "game/common/SceneFactory.h"
 #include "game/menus/Home.h"

@@ -58,7 +58,7 @@ Row tool(const char* name, Point grab, Point carry, std::function<DraggedTool&(A
     return {name, &A::createScene, std::move(reach), grab, carry, [pick](Layer& l) {
                 A& a = dynamic_cast<A&>(l);
                 DraggedTool& t = pick(a);
-                return Probe{t.node(), t.home(), t.held() || a.frame.touchLocked};
+                return Probe{t.node(), t.home(), t.held() || a.frame.touchLock.locked()};
             }};
 }
 
@@ -66,7 +66,7 @@ template <class A>
 Row litterPiece(const char* name, Point home, std::function<void(F&)> reach = {}) {
     return {name, &A::createScene, std::move(reach), home, {400, 200}, [home](Layer& l) {
                 A& a = dynamic_cast<A&>(l);
-                return Probe{a.cleanUp.litter.piece(0), home, a.cleanUp.litter.dragging() || a.frame.touchLocked};
+                return Probe{a.cleanUp.litter.piece(0), home, a.cleanUp.litter.dragging() || a.frame.touchLock.locked()};
             }};
 }
 
@@ -221,7 +221,7 @@ std::vector<Row> rows() {
         {"activity 8 brush", &Play8::createScene, waitFor(1.5), /*where it rests*/ {768, 120}, {300, 500},
          [](Layer& l) {
              Play8& a = dynamic_cast<Play8&>(l);
-             return Probe{a.brush, P8::kBrushLetGo, a.brushTool.held() || a.frame.touchLocked};
+             return Probe{a.brush, P8::kBrushLetGo, a.brushTool.held() || a.frame.touchLock.locked()};
          }},
         {"mini-game 3 swipe", &miniPlay3::createScene, {}, MG::kStageSpot, {560, 400},
          [](Layer& l) {

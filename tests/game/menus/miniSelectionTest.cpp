@@ -3,6 +3,7 @@
 #include "PushedScenesFixture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "support/NodeTable.h"
 

@@ -10,6 +10,7 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/minigames/miniPlay1.h"
 #include "game/minigames/miniPlay3.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Image.h"
+#include "engine/media/ImageCache.h"
 #include "engine/scene/Menu.h"
 #include "game/activities/ItemStore.h"
 #include "game/activities/Play4.h"
@@ -115,7 +115,7 @@ protected:
         if (auto* p6 = dynamic_cast<Play6*>(layer())) frame = &p6->frame, store = &p6->store;
         ASSERT_NE(store, nullptr) << runningClass();
         store->currentTab = int(rng() % 3);
-        store->offer(ItemStore::kFree + int(rng() % ItemStore::kPriced), [frame] { frame->touchLocked = false; });
+        store->offer(ItemStore::kFree + int(rng() % ItemStore::kPriced), [frame] { frame->touchLock.unlock(); });
         advance(0.5);
         if (!rich) store->buyCoin(store->buyButton);
     }

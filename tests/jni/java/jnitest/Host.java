@@ -190,8 +190,12 @@ public final class Host {
                 "the video scene took the verdict: " + log);
         check(gameThread != sdk, "the verdict's thread is not the game's");
 
+        // The app's loop draws only a frame that changed: the way back to the activity does.
+        GameBridge.frameChanged();
         play("wait 0.5");
         checkEquals("Play4", topScene(), "back at the activity");
+        check(GameBridge.frameChanged(), "the frames back to the activity need drawing");
+        check(!GameBridge.frameChanged(), "with no frame stepped since, nothing needs drawing");
         checkEquals("0", setting("reward"), "the reward is paid and cleared");
         checkEquals("90", setting("coin"), "20 coins for the video");
 

@@ -14,4 +14,7 @@ public final class GameBridge {
 
     /** The host's messages for the game; any thread may call it. */
     public static native void toGame(String json);
+
+    /** Whether the frame differs from the one at the last call; on the game's thread, or while it does not step. */
+    public static native boolean frameChanged();
 }

@@ -1,2 +1,0 @@
-// The desktop program's version line, printed by --help.
-const char* desktopVersion() { return "care game desktop 0.1"; }
