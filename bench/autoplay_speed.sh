@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$root/build-release/bin/game}
 [ -x "$game" ] || game=$root/build/bin/game
-assets=${2:-$(dirname "$(dirname "$game")")/assets/pack}
+assets=${2:-$(dirname "$(dirname "$game")")/assets/pack-placeholder}
 peer=${3:-}
 loops=${LOOPS:-1}
 runs=${RUNS:-7}

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$root/build/bin/game}
-assets=${2:-$(dirname "$(dirname "$game")")/assets/pack}
+assets=${2:-$(dirname "$(dirname "$game")")/assets/pack-placeholder}
 minutes=${MINUTES:-10}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -20,7 +20,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 echo "download size (bytes; the build's own gzip and brotli copies):"
 total=0 totalz=0 totalb=0
-for f in index.html host.js standin.js packlinks.js icon.png manifest.webmanifest sw.js game.js game.wasm game.data; do
+for f in index.html host.js standin.js packlinks.js icon-192.png icon-512.png manifest.webmanifest sw.js game.js game.wasm game.data; do
   raw=$(stat -c %s "$web/site/$f")
   z=$(stat -c %s "$web/site/$f.gz")
   b=$(stat -c %s "$web/site/$f.br")

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$root/build/bin/game}
-assets=${2:-$(dirname "$(dirname "$game")")/assets/pack}
+assets=${2:-$(dirname "$(dirname "$game")")/assets/pack-placeholder}
 seconds=${SECONDS_TO_RUN:-20}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -398,7 +398,11 @@ Bytes makeImage(const Entry& e, const Context& ctx, std::string& err) {
     if (e.hole.set) cutHole(cv, e.hole);
     if (ctx.realistic) paintLikeArt(cv, nameHash(e.file));
 
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cv.data(), cv.width(), cv.height(), 32, cv.width() * 4,
+    return encodePicture(cv.data(), cv.width(), cv.height(), e.file, err);
+}
+
+Bytes encodePicture(unsigned char* rgba, int width, int height, const std::string& file, std::string& err) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba, width, height, 32, width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         err = SDL_GetError();
@@ -406,9 +410,9 @@ Bytes makeImage(const Entry& e, const Context& ctx, std::string& err) {
     }
     Bytes out;
     int rc;
-    if (lowerExtension(e.file) == "jpg") {
+    if (lowerExtension(file) == "jpg") {
         // JPEG has no alpha: flatten over white first.
-        SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, cv.width(), cv.height(), 24, SDL_PIXELFORMAT_RGB24);
+        SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
         if (!flat) {
             SDL_FreeSurface(s);
             err = SDL_GetError();

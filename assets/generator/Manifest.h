@@ -28,9 +28,22 @@ struct Entry {
     Box at, hole;
     std::string text = "middle";  // where the file name is written: top, middle, bottom
     // font: the DejaVu file to copy; particles: the style
+    // (a font's art is its face for the illustrated pack and variant the
+    // Debian package whose copyright text ships beside it; a sound's art is
+    // its rendered file under assets/sound/rendered/)
     std::string source;
     // sound: 0 means a short tone whose length follows from the name
     double seconds = 0;
+    // The drawing the illustrated pack renders the picture from (empty: the
+    // placeholder stands in): an SVG under assets/art/, the element ids drawn
+    // (all of it when empty; several stack in order on the one canvas), the
+    // part of the drawing mapped onto the picture (its whole canvas when not
+    // set) and the variant classes (blank-separated) set on the drawing's root
+    // for its own style rules.
+    std::string art;
+    std::vector<std::string> layers;
+    Box crop;
+    std::string variant;
 };
 
 struct Manifest {
@@ -88,6 +101,34 @@ inline bool parseColour(const std::string& s, Entry& e) {
     return true;
 }
 
+// Lower-case letters, digits, '-' and '_': element ids and variant classes.
+inline bool plainName(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) return false;
+    return true;
+}
+
+// "<scene>/<name>.svg": one folder deep under assets/art/, plain names only.
+inline bool artPath(const std::string& s) {
+    auto slash = s.find('/');
+    if (slash == std::string::npos || s.find('/', slash + 1) != std::string::npos) return false;
+    if (s.size() < 5 || s.compare(s.size() - 4, 4, ".svg") != 0) return false;
+    return plainName(s.substr(0, slash)) && plainName(s.substr(slash + 1, s.size() - 4 - slash - 1));
+}
+
+// "a+b+c": element ids or classes.
+inline bool parseNames(const std::string& s, std::vector<std::string>& names) {
+    if (s.empty() || s.back() == '+') return false;  // getline drops an empty last part
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, '+')) {
+        if (!plainName(part)) return false;
+        names.push_back(part);
+    }
+    return !names.empty() && names.size() <= 16;
+}
+
 inline bool parseBox(const std::string& s, Box& box) {
     std::vector<int> v;
     std::stringstream ss(s);
@@ -99,6 +140,23 @@ inline bool parseBox(const std::string& s, Box& box) {
     }
     if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) return false;
     box = {v[0], v[1], v[2], v[3], true};
+    return true;
+}
+
+// A crop box may start left of or above the drawing (a picture wider than the
+// drawing's part it shows): "-x,-y,w,h" with a positive size.
+inline bool parseCrop(const std::string& s, Box& box) {
+    std::string plain;
+    std::vector<bool> negative;
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        negative.push_back(!part.empty() && part[0] == '-');
+        plain += (plain.empty() ? "" : ",") + part.substr(negative.back() ? 1 : 0);
+    }
+    if (negative.size() != 4 || negative[2] || negative[3] || !parseBox(plain, box)) return false;
+    if (negative[0]) box.x = -box.x;
+    if (negative[1]) box.y = -box.y;
     return true;
 }
 
@@ -148,6 +206,17 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
             if (!parseBox(o.substr(3), e.at)) return "bad at= box";
         } else if (o.rfind("hole=", 0) == 0) {
             if (!parseBox(o.substr(5), e.hole)) return "bad hole= box";
+        } else if (o.rfind("art=", 0) == 0) {
+            e.art = o.substr(4);
+            if (!artPath(e.art)) return "bad art= drawing (want <scene>/<name>.svg)";
+        } else if (o.rfind("layer=", 0) == 0) {
+            if (!parseNames(o.substr(6), e.layers)) return "bad layer= ids (want id+id...)";
+        } else if (o.rfind("crop=", 0) == 0) {
+            if (!parseCrop(o.substr(5), e.crop)) return "bad crop= box";
+        } else if (o.rfind("var=", 0) == 0) {
+            std::vector<std::string> classes;
+            if (!parseNames(o.substr(4), classes)) return "bad var= classes (want class+class...)";
+            for (const auto& c : classes) e.variant += (e.variant.empty() ? "" : " ") + c;
         } else if (o == "text=top" || o == "text=middle" || o == "text=bottom") {
             e.text = o.substr(5);
         } else if (imageShapes().count(o)) {
@@ -159,8 +228,73 @@ inline std::string parseImage(const std::vector<std::string>& t, Entry& e) {
     for (const Box* b : {&e.at, &e.hole})
         if (b->set && (b->x + b->w > e.width || b->y + b->h > e.height))
             return "box outside the image";
+    if (e.art.empty() && (!e.layers.empty() || e.crop.set || !e.variant.empty()))
+        return "layer=, crop= and var= need an art= drawing";
     std::string ext = lowerExtension(e.file);
     if (ext != "png" && ext != "jpg") return "images must be .png or .jpg";
+    return "";
+}
+
+// A rendered sound: letters, digits, '-' and '_', then .ogg or .wav.
+inline bool soundArtName(const std::string& s) {
+    if (s.size() < 5 || s.size() > 68) return false;
+    const std::string ext = s.substr(s.size() - 4);
+    if (ext != ".ogg" && ext != ".wav") return false;
+    for (size_t i = 0; i + 4 < s.size(); ++i) {
+        const char c = s[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+// font <file> [dejavu-file] [art=<folder>/.../<face> licence=<package>]: the
+// illustrated pack's face is a file under the system's font folder, shipped
+// with its Debian package's copyright text.
+inline std::string parseFont(const std::vector<std::string>& t, Entry& e) {
+    const char* usage = "font takes <file> [dejavu-file] [art=<path under the font folder> licence=<package>]";
+    e.source = "DejaVuSans.ttf";
+    size_t i = 2;
+    if (i < t.size() && t[i].find('=') == std::string::npos) e.source = t[i++];
+    if (!plainFileName(e.source)) return usage;
+    for (; i < t.size(); ++i) {
+        if (t[i].rfind("art=", 0) == 0 && e.art.empty()) {
+            e.art = t[i].substr(4);
+            std::stringstream ss(e.art);
+            std::string part;
+            int parts = 0;
+            while (std::getline(ss, part, '/'))
+                if (!plainFileName(part) || ++parts > 4) return "bad art= font path";
+            if (parts < 2 || e.art.back() == '/') return "bad art= font path";
+        } else if (t[i].rfind("licence=", 0) == 0 && e.variant.empty()) {
+            e.variant = t[i].substr(8);
+            if (!plainName(e.variant)) return "bad licence= package";
+        } else {
+            return usage;
+        }
+    }
+    if (e.art.empty() != e.variant.empty()) return "art= and licence= go together";
+    return "";
+}
+
+inline std::string parseSound(const std::vector<std::string>& t, Entry& e) {
+    for (size_t i = 2; i < t.size(); ++i) {
+        const std::string& o = t[i];
+        if (o.rfind("art=", 0) == 0) {
+            e.art = o.substr(4);
+            if (!soundArtName(e.art)) return "bad art= sound (want <name>.ogg or <name>.wav)";
+        } else if (i == 2) {
+            try {
+                size_t used = 0;
+                e.seconds = std::stod(o, &used);
+                if (used != o.size() || !(e.seconds > 0 && e.seconds <= 30)) return "bad length";
+            } catch (...) {
+                return "bad length";
+            }
+        } else {
+            return "sound takes <file> [seconds] [art=<rendered sound>]";
+        }
+    }
     return "";
 }
 
@@ -200,8 +334,7 @@ inline Manifest parseManifest(std::istream& in) {
                 err = detail::parseImage(t, e);
             } else if (t[0] == "font") {
                 e.kind = Entry::Kind::Font;
-                e.source = t.size() > 2 ? t[2] : "DejaVuSans.ttf";
-                if (t.size() > 3 || !detail::plainFileName(e.source)) err = "font takes <file> [dejavu-file]";
+                err = detail::parseFont(t, e);
             } else if (t[0] == "particles") {
                 e.kind = Entry::Kind::Particles;
                 if (t.size() != 3 || !particleStyles().count(t[2]))
@@ -210,17 +343,7 @@ inline Manifest parseManifest(std::istream& in) {
                     e.source = t[2];
             } else if (t[0] == "sound") {
                 e.kind = Entry::Kind::Sound;
-                if (t.size() > 3) {
-                    err = "sound takes <file> [seconds]";
-                } else if (t.size() == 3) {
-                    try {
-                        size_t used = 0;
-                        e.seconds = std::stod(t[2], &used);
-                        if (used != t[2].size() || !(e.seconds > 0 && e.seconds <= 30)) err = "bad length";
-                    } catch (...) {
-                        err = "bad length";
-                    }
-                }
+                err = detail::parseSound(t, e);
             } else {
                 err = "unknown kind '" + t[0] + "'";
             }

@@ -8,6 +8,12 @@ if(NOT IS_DIRECTORY "${GAME_WEB_ASSET_PACK}")
   message(FATAL_ERROR "No asset pack at ${GAME_WEB_ASSET_PACK}: build the desktop tree first "
                       "(cmake --build build --target asset_pack) or set GAME_WEB_ASSET_PACK")
 endif()
+set(GAME_WEB_ICON_DIR "${CMAKE_SOURCE_DIR}/build/assets/icons" CACHE PATH
+    "The page's icons, icon-192.png and icon-512.png (a desktop build's asset_icons)")
+if(NOT EXISTS "${GAME_WEB_ICON_DIR}/.stamp")
+  message(FATAL_ERROR "No icons at ${GAME_WEB_ICON_DIR}: build the desktop tree first "
+                      "(cmake --build build --target asset_icons) or set GAME_WEB_ICON_DIR")
+endif()
 set(GAME_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set(web_dir "${CMAKE_SOURCE_DIR}/platform/web")
 
@@ -63,16 +69,18 @@ foreach(f host.js standin.js manifest.webmanifest)
                      DEPENDS "${web_dir}/${f}" VERBATIM)
   list(APPEND web_scripts "${GAME_WEB_SITE}/${f}")
 endforeach()
-# The page's icon, drawn from the pack.
-add_custom_command(OUTPUT "${GAME_WEB_SITE}/icon.png"
-                   COMMAND ${CMAKE_COMMAND} -E copy "${GAME_WEB_ASSET_PACK}/icone.png" "${GAME_WEB_SITE}/icon.png"
-                   DEPENDS "${GAME_WEB_ASSET_PACK}/.stamp" VERBATIM)
-list(APPEND web_scripts "${GAME_WEB_SITE}/icon.png")
+# The page's icons, drawn beside the pack (the desktop tree's asset_icons).
+foreach(f icon-192.png icon-512.png)
+  add_custom_command(OUTPUT "${GAME_WEB_SITE}/${f}"
+                     COMMAND ${CMAKE_COMMAND} -E copy "${GAME_WEB_ICON_DIR}/${f}" "${GAME_WEB_SITE}/${f}"
+                     DEPENDS "${GAME_WEB_ICON_DIR}/.stamp" VERBATIM)
+  list(APPEND web_scripts "${GAME_WEB_SITE}/${f}")
+endforeach()
 add_custom_target(web_scripts ALL DEPENDS ${web_scripts})
 
 # The service worker keeping this build's files; brotli and gzip copies
 # beside each file of the page, for hosts that serve them.
-set(web_files index.html game.js game.wasm game.data host.js standin.js packlinks.js icon.png manifest.webmanifest)
+set(web_files index.html game.js game.wasm game.data host.js standin.js packlinks.js icon-192.png icon-512.png manifest.webmanifest)
 add_custom_target(web_compressed ALL
   COMMAND ${GAME_WEB_NODE} "${web_dir}/make_sw.js" "${web_dir}/sw.js" "${GAME_WEB_SITE}" ${web_files}
   COMMAND ${GAME_WEB_NODE} "${web_dir}/compress.js" ${web_files} sw.js

@@ -80,6 +80,23 @@ TEST(AssetManifest, RejectsFaultyLines) {
         "image \"a b.png 10 10 #ffffff",           // unclosed quote
         "image \" a.png\" 10 10 #ffffff",          // leading blank
         "image \"a\tb.png\" 10 10 #ffffff",        // control character
+        "image a.png 10 10 #ffffff art=home/../x.svg",      // drawing outside assets/art
+        "image a.png 10 10 #ffffff art=/etc/x.svg",
+        "image a.png 10 10 #ffffff art=x.svg",               // no scene folder
+        "image a.png 10 10 #ffffff art=home/x.png",          // not a drawing
+        "image a.png 10 10 #ffffff layer=eyes",               // layer without a drawing
+        "image a.png 10 10 #ffffff art=home/x.svg layer=a+",  // empty id
+        "image a.png 10 10 #ffffff art=home/x.svg layer=A\"",
+        "image a.png 10 10 #ffffff art=home/x.svg crop=0,0,0,5",
+        "image a.png 10 10 #ffffff art=home/x.svg crop=0,0,-5,5",    // negative size
+        "image a.png 10 10 #ffffff art=home/x.svg var=a\"b",  // would break out of the class
+        "font f.ttf art=../x/f.ttf licence=fonts-x",            // face outside the font folder
+        "font f.ttf art=truetype/x/f.ttf",                      // no licence to ship
+        "font f.ttf DejaVuSans.ttf art=f.ttf licence=fonts-x",
+        "sound m.mp3 art=../x.ogg",                          // rendered sound outside its folder
+        "sound m.mp3 art=x.mp3",                             // neither Ogg nor WAV
+        "sound m.mp3 1 art=x.ogg 2",
+        "font f.ttf licence=fonts-q",                        // a licence without its font
     };
     for (const char* line : bad) {
         auto m = parse(line);
@@ -87,6 +104,39 @@ TEST(AssetManifest, RejectsFaultyLines) {
         ASSERT_EQ(m.errors.size(), 1u) << line;
         EXPECT_EQ(m.errors[0].rfind("line 1: ", 0), 0u) << m.errors[0];
     }
+}
+
+TEST(AssetManifest, ReadsADrawingWithItsLayersCropAndVariant) {
+    auto m = parse("image a.png 10 20 #ffffff art=home/kid.svg layer=body+eyes-open crop=5,6,7,8 var=pressed+mint\n");
+    ASSERT_TRUE(m.errors.empty()) << m.errors[0];
+    const auto& e = m.entries.at(0);
+    EXPECT_EQ(e.art, "home/kid.svg");
+    EXPECT_EQ(e.layers, (std::vector<std::string>{"body", "eyes-open"}));
+    EXPECT_TRUE(e.crop.set);
+    EXPECT_EQ(e.crop.x + e.crop.y + e.crop.w + e.crop.h, 26);
+    EXPECT_EQ(e.variant, "pressed mint");
+    auto left = parse("image a.png 10 20 #ffffff art=home/kid.svg crop=-5,-6,7,8\n");
+    ASSERT_TRUE(left.errors.empty()) << left.errors[0];
+    EXPECT_EQ(left.entries.at(0).crop.x, -5);
+    EXPECT_EQ(left.entries.at(0).crop.y, -6);
+}
+
+TEST(AssetManifest, ReadsTheRenderedSoundAndDebianFontOfTheIllustratedPack) {
+    auto m = parse(
+        "sound m_bg.mp3 2.0 art=home.ogg\n"
+        "sound click.wav art=bubble.wav\n"
+        "font f.ttf DejaVuSans-Bold.ttf art=truetype/quicksand/Quicksand-Bold.ttf licence=fonts-quicksand\n"
+        "font g.otf art=opentype/dosis/Dosis-Bold.otf licence=fonts-dosis\n");
+    ASSERT_TRUE(m.errors.empty()) << m.errors.front();
+    ASSERT_EQ(m.entries.size(), 4u);
+    EXPECT_EQ(m.entries[0].seconds, 2.0);
+    EXPECT_EQ(m.entries[0].art, "home.ogg");
+    EXPECT_EQ(m.entries[1].art, "bubble.wav");
+    EXPECT_EQ(m.entries[2].source, "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(m.entries[2].art, "truetype/quicksand/Quicksand-Bold.ttf");
+    EXPECT_EQ(m.entries[2].variant, "fonts-quicksand");
+    EXPECT_EQ(m.entries[3].source, "DejaVuSans.ttf");
+    EXPECT_EQ(m.entries[3].variant, "fonts-dosis");
 }
 
 TEST(AssetManifest, ReportsADuplicateAtItsSecondLine) {
