@@ -22,7 +22,7 @@ using assetgen::Entry;
 
 namespace {
 
-std::vector<unsigned char> readAll(const fs::path& p) {
+[[maybe_unused]] std::vector<unsigned char> readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -34,7 +34,7 @@ struct Header {
 };
 
 // Width, height and format from a PNG's IHDR or a JPEG's first frame header.
-Header readHeader(const std::vector<unsigned char>& b) {
+[[maybe_unused]] Header readHeader(const std::vector<unsigned char>& b) {
     Header h;
     auto be16 = [&](size_t i) { return b[i] << 8 | b[i + 1]; };
     auto be32 = [&](size_t i) { return int(unsigned(b[i]) << 24 | unsigned(b[i + 1]) << 16 | unsigned(b[i + 2]) << 8 | b[i + 3]); };
