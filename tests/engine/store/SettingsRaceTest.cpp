@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "StoreFixture.h"
+#include "support/Emulation.h"
 #include "engine/store/StoreVfs.h"
 
 using store_test::readFile;
@@ -29,17 +30,21 @@ namespace {
 
 // Ends the test program if the guarded block never returns (a blocking open):
 // a failure, not a hang of the whole suite. Generous: it only bounds a hang.
+// Under the emulator, which cannot start a thread, ctest's time limit is the guard.
 class HangGuard {
 public:
-    explicit HangGuard(std::chrono::seconds limit)
-        : thread_([this, limit] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
-                  std::fprintf(stderr, "the store hung opening a swapped file\n");
-                  std::abort();
-              }
-          }) {}
+    explicit HangGuard(std::chrono::seconds limit) {
+        if (!testing_support::emulator().empty()) return;
+        thread_ = std::thread([this, limit] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
+                std::fprintf(stderr, "the store hung opening a swapped file\n");
+                std::abort();
+            }
+        });
+    }
     ~HangGuard() {
+        if (!thread_.joinable()) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             done_ = true;
