@@ -19,13 +19,9 @@
 
 namespace fs = std::filesystem;
 using assetgen::Entry;
+using pack::readAll;
 
 namespace {
-
-[[maybe_unused]] std::vector<unsigned char> readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Header {
     std::string format;  // "png", "jpg" or "" when neither

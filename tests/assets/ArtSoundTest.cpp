@@ -27,6 +27,8 @@
 
 namespace fs = std::filesystem;
 using assetgen::Entry;
+using pack::entriesOf;
+using pack::readAll;
 
 namespace {
 
@@ -35,18 +37,6 @@ const fs::path kRendered = fs::path(TEST_SOURCE_DIR) / "assets/sound/rendered";
 
 // What the game plays as looping music; every other sound is an effect.
 const std::set<std::string> kMusic = {"m_bg.mp3", "mg_bg.mp3"};
-
-std::vector<unsigned char> readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<const Entry*> entriesOf(Entry::Kind k) {
-    std::vector<const Entry*> v;
-    for (const auto& e : pack::manifest().entries)
-        if (e.kind == k) v.push_back(&e);
-    return v;
-}
 
 using Chunk = std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)>;
 

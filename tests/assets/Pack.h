@@ -4,8 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/generator/Manifest.h"
 
@@ -22,6 +25,20 @@ inline const assetgen::Entry* find(const std::string& file) {
     for (const auto& e : manifest().entries)
         if (e.file == file) return &e;
     return nullptr;
+}
+
+// The manifest's entries of one kind, in its order.
+inline std::vector<const assetgen::Entry*> entriesOf(assetgen::Entry::Kind k) {
+    std::vector<const assetgen::Entry*> v;
+    for (const auto& e : manifest().entries)
+        if (e.kind == k) v.push_back(&e);
+    return v;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline std::vector<unsigned char> readAll(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;

@@ -27,20 +27,10 @@
 
 namespace fs = std::filesystem;
 using assetgen::Entry;
+using pack::entriesOf;
+using pack::readAll;
 
 namespace {
-
-std::vector<unsigned char> readAll(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<const Entry*> entriesOf(Entry::Kind k) {
-    std::vector<const Entry*> v;
-    for (const auto& e : pack::manifest().entries)
-        if (e.kind == k) v.push_back(&e);
-    return v;
-}
 
 uint32_t le32(const std::vector<unsigned char>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
