@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/ImageCache.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
 #include "platform/web/JsHost.h"
@@ -114,6 +115,10 @@ EMSCRIPTEN_KEEPALIVE void game_page_shown() {
 // Whether writes are still waiting to be made durable.
 EMSCRIPTEN_KEEPALIVE int game_store_pending() { return web::storeSync().pending(); }
 
+// Pictures decoded where first used, and decoded ahead, so far (tests and tools).
+EMSCRIPTEN_KEEPALIVE int game_images_decoded_here() { return engine::ImageCache::instance().decodes().here; }
+EMSCRIPTEN_KEEPALIVE int game_images_decoded_ahead() { return engine::ImageCache::instance().decodes().ahead; }
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -132,8 +137,10 @@ int main(int argc, char** argv) {
         return fail("the page plays in its canvas: no --headless, --help, --record-scene-images or --script -");
     if (options.assets.empty()) options.assets = kAssets;
     if (options.settings.empty()) options.settings = kStore;
-    // No worker thread in the page: every picture is decoded when first used.
-    options.sceneImages = "none";
+    // No worker thread in the page: the pictures the scene image table (the
+    // build's, preloaded at /assets/scene-images.txt) names are decoded ahead
+    // in the frames' spare time (App::windowFrame).
+    engine::ImageCache::instance().setPrefetchThread(false);
     if (std::string e = shell::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
     w.app = std::make_unique<shell::App>(std::move(options), [](std::ostream*, std::ostream*) {
         return std::make_unique<web::JsHost>();
