@@ -7,7 +7,6 @@
 #include <vector>
 #include <filesystem>
 #include <iostream>
-#include <limits>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -278,12 +277,9 @@ bool App::windowFrame(int fixedSteps) {
         if (spare > 0) window_->uploadAhead(std::min(spare, kMaxUploadAhead));
         // Without a prefetch thread (the web page) the pictures asked for
         // ahead are decoded here, in what is left of the frame; the next
-        // frame adopts them. With fixed steps game time does not follow the
-        // clock, so everything asked for is decoded at once: the same
-        // pictures ahead whatever the machine's speed.
-        engine::ImageCache::instance().decodeAheadFor(
-            fixedSteps > 0 ? std::numeric_limits<double>::infinity()
-                           : kStep - kUploadMargin - seconds(start, SDL_GetPerformanceCounter()));
+        // frame adopts them.
+        engine::ImageCache::instance().decodeAheadFor(kStep - kUploadMargin -
+                                                      seconds(start, SDL_GetPerformanceCounter()));
         Uint64 end = SDL_GetPerformanceCounter();
         stats_.add({seconds(start, end), seconds(stepsStart, stepsEnd), seconds(stepsEnd, end),
                     director().time(), FrameCounters::between(before, FrameCounters::now(*window_))});

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ constexpr int kMaxStepsPerFrame = 1000;
 struct Web {
     std::unique_ptr<shell::App> app;
     int stepsPerFrame = 0;
+    // Tests: everything asked for ahead is decoded after each frame, so which
+    // pictures wait for their first use does not depend on the machine.
+    bool decodeAheadAll = false;
     bool ended = false;
 };
 Web& page() {
@@ -54,13 +58,20 @@ void frame() {
     Web& w = page();
     if (w.ended) return;
     bool more = w.app->windowFrame(w.stepsPerFrame);
+    if (w.decodeAheadAll) engine::ImageCache::instance().decodeAheadFor(std::numeric_limits<double>::infinity());
     web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
     if (!more) end();
 }
 
 // Takes the web page's own options out of the argument list.
-std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame) {
+std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame, bool& decodeAheadAll) {
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--decode-ahead-all") {
+            decodeAheadAll = true;
+            args.erase(args.begin() + long(i));
+            --i;
+            continue;
+        }
         if (args[i] != "--steps") continue;
         if (i + 1 >= args.size()) return "--steps needs a number of game steps per animation frame";
         char* endp = nullptr;
@@ -129,7 +140,7 @@ int main(int argc, char** argv) {
         js_game_ended(2);
         return 2;
     };
-    if (std::string e = takeWebOptions(args, w.stepsPerFrame); !e.empty()) return fail(e);
+    if (std::string e = takeWebOptions(args, w.stepsPerFrame, w.decodeAheadAll); !e.empty()) return fail(e);
     shell::OptionsResult parsed = shell::parseOptions(args);
     if (!parsed.ok()) return fail(parsed.error);
     shell::Options options = parsed.options;

@@ -96,7 +96,8 @@ def test_autoplay(site_dir, game, pack):
         want_store = desktop_settings(game, pack, work)
         site, browser = Site(site_dir), Browser()
         try:
-            browser.open(site.url + "?autoplay&seed=%d&steps=%d&shots=/shots&audio-log=/audio.log" % (SEED, STEPS))
+            browser.open(site.url + "?autoplay&seed=%d&steps=%d&shots=/shots&audio-log=/audio.log&decode-ahead-all"
+                         % (SEED, STEPS))
             browser.wait_for("typeof Module === 'object' && Module.calledRun === true", 60)
             # Pictures decoded where first used and decoded ahead, sampled as
             # the route plays (the counts go with the game at its end).
@@ -109,7 +110,7 @@ def test_autoplay(site_dir, game, pack):
                     break
                 here, ahead = max(here, h), max(ahead, a)
                 time.sleep(0.05)
-            # With fixed steps the page decodes everything asked for ahead
+            # decode-ahead-all: the page decodes everything asked for ahead
             # after each frame, so which pictures wait for their first use
             # does not depend on the machine: the splash's own picture (no
             # scene before it to ask ahead) and one of the coin store's,
