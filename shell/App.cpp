@@ -275,6 +275,11 @@ bool App::windowFrame(int fixedSteps) {
         engine::ImageCache::instance().adoptDecodedAhead();
         const double spare = kStep - kUploadMargin - seconds(start, SDL_GetPerformanceCounter());
         if (spare > 0) window_->uploadAhead(std::min(spare, kMaxUploadAhead));
+        // Without a prefetch thread (the web page) the pictures asked for
+        // ahead are decoded here, in what is left of the frame; the next
+        // frame adopts them.
+        engine::ImageCache::instance().decodeAheadFor(kStep - kUploadMargin -
+                                                      seconds(start, SDL_GetPerformanceCounter()));
         Uint64 end = SDL_GetPerformanceCounter();
         stats_.add({seconds(start, end), seconds(stepsStart, stepsEnd), seconds(stepsEnd, end),
                     director().time(), FrameCounters::between(before, FrameCounters::now(*window_))});

@@ -25,10 +25,12 @@ void ImageCache::prefetch(const std::string& file) {
     if (file.empty()) return;
     std::string path = assetPath(file);
     if (cache_.count(path)) return;
-    if (!prefetch_) prefetch_ = std::make_unique<ImagePrefetch>();
+    if (!prefetch_) prefetch_ = std::make_unique<ImagePrefetch>(prefetchThread_);
     prefetchedNames_.emplace(path, Ahead{file, false});
     prefetch_->request(path);
 }
+
+int ImageCache::decodeAheadFor(double seconds) { return prefetch_ ? prefetch_->decodeFor(seconds) : 0; }
 
 std::shared_ptr<const void> ImageCache::hold(const std::vector<std::string>& files, bool ahead) {
     auto h = std::make_shared<Hold>();

@@ -38,6 +38,14 @@ public:
     // get(); the result, a failure too, only becomes visible through get(), so
     // nothing changes but where the decoding happens. Skips files in the cache.
     void prefetch(const std::string& file);
+    // Where prefetch() decodes: on a worker thread (the default), or, with
+    // `thread` false, only in decodeAheadFor(). Takes effect at the next
+    // prefetch worker made (the first prefetch(), or the first after clear()).
+    void setPrefetchThread(bool thread) { prefetchThread_ = thread; }
+    // Main thread, without a prefetch thread: decodes files asked for ahead
+    // while less than `seconds` have passed (see ImagePrefetch::decodeFor);
+    // returns how many. Nothing with a thread.
+    int decodeAheadFor(double seconds);
     // Main thread. Puts the pictures the worker has finished into the cache
     // now (as far as the budget allows), so they can get their textures in a
     // frame's spare time before a scene asks for them; returns how many.
@@ -108,6 +116,7 @@ private:
     int64_t pixels_ = 0;
     Decodes where_;
     std::unique_ptr<ImagePrefetch> prefetch_;  // made by the first prefetch()
+    bool prefetchThread_ = true;
     std::vector<std::string>* recorded_ = nullptr;
     struct Ahead {
         std::string file;

@@ -3,12 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/media/ImageLimits.h"
 
 namespace engine {
 
-ImagePrefetch::ImagePrefetch() = default;
+ImagePrefetch::ImagePrefetch(bool thread) : thread_(thread) {}
 
 ImagePrefetch::~ImagePrefetch() {
     {
@@ -29,7 +30,7 @@ void ImagePrefetch::request(const std::string& path) {
         if (!known_.insert(path).second) return;
         queue_.push_back(path);
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    if (thread_ && !worker_.joinable()) worker_ = std::thread([this] { run(); });
     changed_.notify_all();
 }
 
@@ -116,6 +117,10 @@ int ImagePrefetch::workerDecodes() {
 }
 
 void ImagePrefetch::waitUntilIdle() {
+    if (!thread_) {
+        decodeFor(std::numeric_limits<double>::infinity());
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return queue_.empty() && current_.empty(); });
 }
@@ -130,21 +135,38 @@ void ImagePrefetch::run() {
             SDL_TLSCleanup();
             return;
         }
-        current_ = queue_.front();
-        queue_.pop_front();
-        std::string path = current_;
-        // Decodes nobody has taken yet stay within the cache's budget too.
-        const int64_t pixelsLeft = kImageBudgetPixels - heldPixels_;
-        lock.unlock();
-        DecodedFile d = decodeImageFile(path, pixelsLeft);
-        lock.lock();
-        if (auto* s = static_cast<SDL_Surface*>(d.surface)) heldPixels_ += int64_t(s->w) * s->h;
-        done_.emplace(path, std::move(d));
-        finishedOrder_.push_back(path);
-        ++workerDecodes_;
-        current_.clear();
-        changed_.notify_all();
+        decodeNext(lock);
     }
+}
+
+void ImagePrefetch::decodeNext(std::unique_lock<std::mutex>& lock) {
+    current_ = queue_.front();
+    queue_.pop_front();
+    std::string path = current_;
+    // Decodes nobody has taken yet stay within the cache's budget too.
+    const int64_t pixelsLeft = kImageBudgetPixels - heldPixels_;
+    lock.unlock();
+    DecodedFile d = decodeImageFile(path, pixelsLeft);
+    lock.lock();
+    if (auto* s = static_cast<SDL_Surface*>(d.surface)) heldPixels_ += int64_t(s->w) * s->h;
+    done_.emplace(path, std::move(d));
+    finishedOrder_.push_back(path);
+    ++workerDecodes_;
+    current_.clear();
+    changed_.notify_all();
+}
+
+int ImagePrefetch::decodeFor(double seconds) {
+    if (thread_) return 0;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    int decoded = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty() && double(SDL_GetPerformanceCounter() - start) / frequency < seconds) {
+        decodeNext(lock);
+        ++decoded;
+    }
+    return decoded;
 }
 
 }  // namespace engine

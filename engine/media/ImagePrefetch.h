@@ -1,5 +1,7 @@
 #pragma once
-// Decoding image files ahead of use on one worker thread. The worker only
+// Decoding image files ahead of use on one worker thread, or, where there is
+// no thread (the web page), on the main thread in the time the host gives it
+// after each frame (decodeFor). The worker only
 // reads files and decodes them into pixel memory (SDL surfaces); it touches no
 // node, scene, texture, log or missing-asset report. Finished decodes wait in
 // a table the main thread takes them from (ImageCache::get), so everything a
@@ -34,7 +36,9 @@ DecodedFile decodeImageFile(const std::string& path, int64_t pixelsLeft);
 
 class ImagePrefetch {
 public:
-    ImagePrefetch();
+    // `thread`: decode on a worker thread started with the first request;
+    // without it, only decodeFor() decodes.
+    explicit ImagePrefetch(bool thread = true);
     // Lets the worker finish the file it is on, stops it and frees every
     // decode nobody took.
     ~ImagePrefetch();
@@ -63,14 +67,23 @@ public:
     // a file not requested.
     bool discard(const std::string& path);
 
-    // Files the worker decoded so far.
+    // Main thread, without a worker thread. Decodes queued files one at a
+    // time, in the order requested, starting each only while less than
+    // `seconds` have passed since the call (infinity: all of them); returns
+    // how many. A file is never cut short, so one may run past the time.
+    int decodeFor(double seconds);
+
+    // Files the worker (or decodeFor) decoded so far.
     int workerDecodes();
-    // Main thread. Blocks until the worker has decoded everything queued
-    // (benchmarks and tests; the game never waits for the worker as a whole).
+    // Main thread. Blocks until the worker has decoded everything queued, or
+    // without a thread decodes it here (benchmarks and tests; the game never
+    // waits for the worker as a whole).
     void waitUntilIdle();
 
 private:
     void run();
+    // Decodes the file at the queue's front with the lock released.
+    void decodeNext(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -82,6 +95,7 @@ private:
     int64_t heldPixels_ = 0;                            // decoded pixels in done_
     int workerDecodes_ = 0;
     bool stop_ = false;
+    const bool thread_;
     std::thread worker_;  // started with the first request
 };
 

@@ -33,6 +33,17 @@ add_custom_command(OUTPUT "${web_pack}/.stamp" "${GAME_WEB_SITE}/packlinks.js"
                    DEPENDS "${GAME_WEB_ASSET_PACK}/.stamp" "${web_dir}/dedupe_pack.py" VERBATIM)
 add_custom_target(web_pack DEPENDS "${web_pack}/.stamp")
 
+# The image files each scene loads, recorded by the desktop build beside its
+# pack: the page decodes them ahead. Without it every picture is decoded when
+# first used.
+get_filename_component(web_scene_images_file "${GAME_WEB_ASSET_PACK}/../scene-images.txt" ABSOLUTE)
+set(web_scene_images "")
+if(EXISTS "${web_scene_images_file}")
+  set(web_scene_images "--preload-file=${web_scene_images_file}@/assets/scene-images.txt")
+else()
+  message(WARNING "No scene image table at ${web_scene_images_file}: the page decodes no picture ahead")
+endif()
+
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${web_dir}/*.cpp)
 add_executable(game ${WEB_SOURCES})
 add_dependencies(game web_pack)
@@ -46,6 +57,7 @@ endif()
 target_link_options(game PRIVATE
   "--shell-file=${web_dir}/shell.html"
   "--preload-file=${web_pack}@/assets"
+  ${web_scene_images}
   "--exclude-file=*.stamp"
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1

@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/media/ImageCache.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
 #include "platform/web/JsHost.h"
@@ -33,6 +35,9 @@ constexpr int kMaxStepsPerFrame = 1000;
 struct Web {
     std::unique_ptr<shell::App> app;
     int stepsPerFrame = 0;
+    // Tests: everything asked for ahead is decoded after each frame, so which
+    // pictures wait for their first use does not depend on the machine.
+    bool decodeAheadAll = false;
     bool ended = false;
 };
 Web& page() {
@@ -53,13 +58,20 @@ void frame() {
     Web& w = page();
     if (w.ended) return;
     bool more = w.app->windowFrame(w.stepsPerFrame);
+    if (w.decodeAheadAll) engine::ImageCache::instance().decodeAheadFor(std::numeric_limits<double>::infinity());
     web::storeSync().afterFrame(engine::Settings::instance().diskWrites());
     if (!more) end();
 }
 
 // Takes the web page's own options out of the argument list.
-std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame) {
+std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame, bool& decodeAheadAll) {
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--decode-ahead-all") {
+            decodeAheadAll = true;
+            args.erase(args.begin() + long(i));
+            --i;
+            continue;
+        }
         if (args[i] != "--steps") continue;
         if (i + 1 >= args.size()) return "--steps needs a number of game steps per animation frame";
         char* endp = nullptr;
@@ -114,6 +126,10 @@ EMSCRIPTEN_KEEPALIVE void game_page_shown() {
 // Whether writes are still waiting to be made durable.
 EMSCRIPTEN_KEEPALIVE int game_store_pending() { return web::storeSync().pending(); }
 
+// Pictures decoded where first used, and decoded ahead, so far (tests and tools).
+EMSCRIPTEN_KEEPALIVE int game_images_decoded_here() { return engine::ImageCache::instance().decodes().here; }
+EMSCRIPTEN_KEEPALIVE int game_images_decoded_ahead() { return engine::ImageCache::instance().decodes().ahead; }
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -124,7 +140,7 @@ int main(int argc, char** argv) {
         js_game_ended(2);
         return 2;
     };
-    if (std::string e = takeWebOptions(args, w.stepsPerFrame); !e.empty()) return fail(e);
+    if (std::string e = takeWebOptions(args, w.stepsPerFrame, w.decodeAheadAll); !e.empty()) return fail(e);
     shell::OptionsResult parsed = shell::parseOptions(args);
     if (!parsed.ok()) return fail(parsed.error);
     shell::Options options = parsed.options;
@@ -132,8 +148,10 @@ int main(int argc, char** argv) {
         return fail("the page plays in its canvas: no --headless, --help, --record-scene-images or --script -");
     if (options.assets.empty()) options.assets = kAssets;
     if (options.settings.empty()) options.settings = kStore;
-    // No worker thread in the page: every picture is decoded when first used.
-    options.sceneImages = "none";
+    // No worker thread in the page: the pictures the scene image table (the
+    // build's, preloaded at /assets/scene-images.txt) names are decoded ahead
+    // in the frames' spare time (App::windowFrame).
+    engine::ImageCache::instance().setPrefetchThread(false);
     if (std::string e = shell::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
     w.app = std::make_unique<shell::App>(std::move(options), [](std::ostream*, std::ostream*) {
         return std::make_unique<web::JsHost>();

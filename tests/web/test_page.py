@@ -4,8 +4,9 @@
   test_page.py autoplay SITE GAME PACK   the autoplay on seed 1 in the page, game
       time stepped faster than real time: the same coins after each activity
       as the desktop's autoplay, the same audio calls at the same game times,
-      Home and activity 1 drawn as the desktop draws them headless, and the
-      store (coins, bought items) kept over a reload
+      Home and activity 1 drawn as the desktop draws them headless, the
+      scenes' pictures decoded ahead rather than in a scene's first frame, and
+      the store (coins, bought items) kept over a reload
   test_page.py touch SITE GAME PACK      a tap, a drag and the back key given to
       the page as touch, mouse and key events do what the same script does on
       the desktop; sound waits for the first input, as browsers require, and a
@@ -53,6 +54,7 @@ MAX_DIFFERING = 0.02
 ITEM_ROWS = ("fan", "tyre", "body", "wings", "hair", "apran", "shoes")
 STORE_KEYS = ["coin", "COINS", "reward", "character"] + ["%s%d" % (r, i) for r in ITEM_ROWS for i in range(1, 11)]
 SCENE_LINE = re.compile(r"^autoplay: scene .*$")
+MAX_DECODED_WHERE_USED = 2  # along the autoplay's route, see test_autoplay
 
 failures = []
 
@@ -94,8 +96,28 @@ def test_autoplay(site_dir, game, pack):
         want_store = desktop_settings(game, pack, work)
         site, browser = Site(site_dir), Browser()
         try:
-            browser.open(site.url + "?autoplay&seed=%d&steps=%d&shots=/shots&audio-log=/audio.log" % (SEED, STEPS))
-            browser.wait_for("gameHost.exitStatus !== null", 900)
+            browser.open(site.url + "?autoplay&seed=%d&steps=%d&shots=/shots&audio-log=/audio.log&decode-ahead-all"
+                         % (SEED, STEPS))
+            browser.wait_for("typeof Module === 'object' && Module.calledRun === true", 60)
+            # Pictures decoded where first used and decoded ahead, sampled as
+            # the route plays (the counts go with the game at its end).
+            here = ahead = 0
+            deadline = time.monotonic() + 900
+            while time.monotonic() < deadline:
+                status, h, a = browser.eval("[gameHost.exitStatus, Module._game_images_decoded_here(),"
+                                            " Module._game_images_decoded_ahead()]")
+                if status is not None:
+                    break
+                here, ahead = max(here, h), max(ahead, a)
+                time.sleep(0.05)
+            # decode-ahead-all: the page decodes everything asked for ahead
+            # after each frame, so which pictures wait for their first use
+            # does not depend on the machine: the splash's own picture (no
+            # scene before it to ask ahead) and one of the coin store's,
+            # asked for in the frame it opens in.
+            check(here <= MAX_DECODED_WHERE_USED and ahead > 100,
+                  "the scenes' pictures are decoded ahead: %d ahead, %d where first used (at most %d)"
+                  % (ahead, here, MAX_DECODED_WHERE_USED))
             status = browser.eval("gameHost.exitStatus")
             log = browser.log()
             check(status == 0, "the autoplay in the page ends with status 0 (got %s; log ends %s)" % (status, log[-5:]))

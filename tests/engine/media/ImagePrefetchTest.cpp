@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,91 @@ TEST_F(ImagePrefetchTest, TheWorkerHoldsNoMoreThanTheBudgetOfDecodedPixels) {
     auto again = worker.take(paths[4], how);
     ASSERT_TRUE(again && again->surface);
     SDL_FreeSurface(static_cast<SDL_Surface*>(again->surface));
+}
+
+// Without a thread (the web page) nothing is decoded until the host gives the
+// prefetch time, and then in the order asked for; what the cache hands out
+// and reports is the same as with the worker. Runs where threads do not.
+struct ImagePrefetchNoThreadTest : ImagePrefetchTest {
+    void SetUp() override {
+        MediaTest::SetUp();
+        ImageCache::instance().setPrefetchThread(false);
+    }
+    void TearDown() override {
+        ImageCache::instance().clear();
+        ImageCache::instance().setPrefetchThread(true);
+        MediaTest::TearDown();
+    }
+    static constexpr double kAll = std::numeric_limits<double>::infinity();
+};
+
+TEST_F(ImagePrefetchNoThreadTest, FilesAreDecodedOnlyInTheTimeGivenAndServedAsDecodedHere) {
+    writeAll();
+    auto& cache = ImageCache::instance();
+    std::vector<Picture> here;
+    for (const auto& f : kFiles) here.push_back(pictureOf(*cache.get(f)));
+    cache.clear();
+
+    for (const auto& f : kFiles) cache.prefetch(f);
+    cache.prefetch("not there.png");
+    EXPECT_EQ(cache.decodeAheadFor(0), 0);
+    EXPECT_EQ(cache.adoptDecodedAhead(), 0);
+    // Still queued: the first is taken off the queue and decoded here.
+    ASSERT_TRUE(cache.get(kFiles[0]));
+    EXPECT_EQ(cache.decodes().here, 1);
+    EXPECT_EQ(cache.decodeAheadFor(kAll), int(kFiles.size()));  // the other four and the missing file
+    EXPECT_EQ(cache.decodeAheadFor(kAll), 0);
+    for (size_t i = 0; i < kFiles.size(); ++i) {
+        SCOPED_TRACE(kFiles[i]);
+        auto img = cache.get(kFiles[i]);
+        ASSERT_TRUE(img);
+        Picture p = pictureOf(*img);
+        EXPECT_EQ(p.name, here[i].name);
+        EXPECT_EQ(p.w, here[i].w);
+        EXPECT_EQ(p.h, here[i].h);
+        EXPECT_TRUE(p.rows == here[i].rows);
+    }
+    EXPECT_EQ(cache.decodes().here, 1);
+    EXPECT_EQ(cache.decodes().ahead, int(kFiles.size()) - 1);
+    EXPECT_TRUE(h.logLines().empty());
+    // The missing file decoded ahead is reported by get(), as without prefetching.
+    EXPECT_FALSE(cache.get("not there.png"));
+    EXPECT_EQ(h.logLines().size(), 1u);
+    EXPECT_EQ(engine::MissingAssets::instance().names().size(), 1u);
+}
+
+TEST_F(ImagePrefetchNoThreadTest, ThePrefetchDecodesInRequestOrderAndWaitsForNothing) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        writeSolid(numbered("n", i), 6 + i, 3);
+        paths.push_back(path(numbered("n", i)));
+    }
+    engine::ImagePrefetch prefetch(false);
+    for (const auto& p : paths) prefetch.request(p);
+    engine::ImagePrefetch::How how = engine::ImagePrefetch::How::Ready;
+    // Nothing runs behind the caller's back: a file asked for is still queued.
+    EXPECT_FALSE(prefetch.take(paths[3], how));
+    EXPECT_EQ(how, engine::ImagePrefetch::How::DecodedHere);
+    EXPECT_EQ(prefetch.workerDecodes(), 0);
+    EXPECT_EQ(prefetch.decodeFor(-1), 0);
+    EXPECT_EQ(prefetch.decodeFor(kAll), 3);
+    auto finished = prefetch.takeFinished(engine::kImageBudgetPixels);
+    ASSERT_EQ(finished.size(), 3u);
+    for (size_t i = 0; i < finished.size(); ++i) {
+        EXPECT_EQ(finished[i].first, paths[i]);
+        auto* s = static_cast<SDL_Surface*>(finished[i].second.surface);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->w, 6 + int(i));
+        SDL_FreeSurface(s);
+    }
+    // waitUntilIdle decodes what is queued here.
+    prefetch.request(paths[3]);
+    prefetch.waitUntilIdle();
+    EXPECT_EQ(prefetch.workerDecodes(), 4);
+    auto last = prefetch.take(paths[3], how);
+    ASSERT_TRUE(last && last->surface);
+    EXPECT_EQ(how, engine::ImagePrefetch::How::Ready);
+    SDL_FreeSurface(static_cast<SDL_Surface*>(last->surface));
 }
 
 }  // namespace
