@@ -152,7 +152,8 @@ inline bool parseCrop(const std::string& s, Box& box) {
     std::string part;
     while (std::getline(ss, part, ',')) {
         negative.push_back(!part.empty() && part[0] == '-');
-        plain += (plain.empty() ? "" : ",") + part.substr(negative.back() ? 1 : 0);
+        if (!plain.empty()) plain += ',';
+        plain.append(part, negative.back() ? 1 : 0, std::string::npos);
     }
     if (negative.size() != 4 || negative[2] || negative[3] || !parseBox(plain, box)) return false;
     if (negative[0]) box.x = -box.x;

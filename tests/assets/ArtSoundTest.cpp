@@ -160,13 +160,14 @@ TEST_F(ArtSounds, MusicLoopsWithoutAGap) {
 // copyright file in the pack beside them, each face rendering digits.
 TEST(ArtFonts, ComeFromFontPackagesOnceEachWithTheirLicences) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    std::map<std::vector<unsigned char>, std::string> seen;
+    std::map<std::string, std::string> seen;  // a font's bytes, and the file that had them first
     for (const Entry* e : entriesOf(Entry::Kind::Font)) {
         SCOPED_TRACE(e->file);
         ASSERT_FALSE(e->art.empty()) << "still a DejaVu copy";
         const auto bytes = readAll(kPack / e->file);
         EXPECT_TRUE(bytes == readAll(fs::path("/usr/share/fonts") / e->art));
-        EXPECT_TRUE(seen.emplace(bytes, e->file).second) << "the same file as " << seen[bytes];
+        const std::string key(bytes.begin(), bytes.end());
+        EXPECT_TRUE(seen.emplace(key, e->file).second) << "the same file as " << seen[key];
         const auto licence = readAll(kPack / ("LICENCE-" + e->variant + ".txt"));
         EXPECT_NE(std::string(licence.begin(), licence.end()).find("OFL"), std::string::npos) << e->variant;
         TTF_Font* f = TTF_OpenFont((kPack / e->file).c_str(), 40);
