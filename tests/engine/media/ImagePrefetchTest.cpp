@@ -74,6 +74,20 @@ struct ImagePrefetchTest : MediaTest {
         }
         return p;
     }
+    // Each of kFiles, taken from the cache now, is the picture decoded where it was asked for.
+    void expectPicturesAsDecodedHere(ImageCache& cache, const std::vector<Picture>& here) {
+        for (size_t i = 0; i < kFiles.size(); ++i) {
+            SCOPED_TRACE(kFiles[i]);
+            auto img = cache.get(kFiles[i]);
+            ASSERT_TRUE(img);
+            Picture p = pictureOf(*img);
+            EXPECT_EQ(p.name, here[i].name);
+            EXPECT_EQ(p.w, here[i].w);
+            EXPECT_EQ(p.h, here[i].h);
+            EXPECT_EQ(p.format, Uint32(SDL_PIXELFORMAT_RGBA32));
+            EXPECT_TRUE(p.rows == here[i].rows);
+        }
+    }
 };
 
 TEST_F(ImagePrefetchTest, PrefetchedImagesAreTheImagesDecodedHere) {
@@ -87,17 +101,7 @@ TEST_F(ImagePrefetchTest, PrefetchedImagesAreTheImagesDecodedHere) {
     cache.clear();
     for (const auto& f : kFiles) cache.prefetch(f);
     EXPECT_EQ(cache.waitForPrefetch(), int(kFiles.size()));
-    for (size_t i = 0; i < kFiles.size(); ++i) {
-        SCOPED_TRACE(kFiles[i]);
-        auto img = cache.get(kFiles[i]);
-        ASSERT_TRUE(img);
-        Picture p = pictureOf(*img);
-        EXPECT_EQ(p.name, here[i].name);
-        EXPECT_EQ(p.w, here[i].w);
-        EXPECT_EQ(p.h, here[i].h);
-        EXPECT_EQ(p.format, Uint32(SDL_PIXELFORMAT_RGBA32));
-        EXPECT_TRUE(p.rows == here[i].rows);
-    }
+    expectPicturesAsDecodedHere(cache, here);
     EXPECT_EQ(cache.decodes().here, 0);
     EXPECT_EQ(cache.decodes().ahead, int(kFiles.size()));
     EXPECT_TRUE(h.logLines().empty());
@@ -375,16 +379,7 @@ TEST_F(ImagePrefetchNoThreadTest, FilesAreDecodedOnlyInTheTimeGivenAndServedAsDe
     EXPECT_EQ(cache.decodes().here, 1);
     EXPECT_EQ(cache.decodeAheadFor(kAll), int(kFiles.size()));  // the other four and the missing file
     EXPECT_EQ(cache.decodeAheadFor(kAll), 0);
-    for (size_t i = 0; i < kFiles.size(); ++i) {
-        SCOPED_TRACE(kFiles[i]);
-        auto img = cache.get(kFiles[i]);
-        ASSERT_TRUE(img);
-        Picture p = pictureOf(*img);
-        EXPECT_EQ(p.name, here[i].name);
-        EXPECT_EQ(p.w, here[i].w);
-        EXPECT_EQ(p.h, here[i].h);
-        EXPECT_TRUE(p.rows == here[i].rows);
-    }
+    expectPicturesAsDecodedHere(cache, here);
     EXPECT_EQ(cache.decodes().here, 1);
     EXPECT_EQ(cache.decodes().ahead, int(kFiles.size()) - 1);
     EXPECT_TRUE(h.logLines().empty());

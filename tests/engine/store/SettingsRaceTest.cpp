@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <initializer_list>
 #include <thread>
 
 #include "StoreFixture.h"
@@ -81,6 +82,15 @@ void exchange(const std::string& a, const std::string& b) {
     renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
+// Each round starts from nothing: the store closed, its folder and the one outside it empty.
+void freshFolders(engine::Settings& store, std::initializer_list<std::string> folders) {
+    store.close();
+    for (const std::string& f : folders) {
+        fs::remove_all(f);
+        fs::create_directories(f);
+    }
+}
+
 ino_t inodeOf(const std::string& p) {
     struct stat st;
     return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -125,11 +135,7 @@ TEST_F(SettingsTest, AStoreSwappedWhileOpeningIsNeverMistaken) {
             for (int back : {0, at + 1, at + 2, at + 5}) {
                 SCOPED_TRACE(std::string(c.name) + ", exchanged at moment " + std::to_string(at) + " and " +
                              std::to_string(back));
-                s().close();
-                fs::remove_all(dir);
-                fs::remove_all(outside);
-                fs::create_directories(dir);
-                fs::create_directories(outside);
+                freshFolders(s(), {dir, outside});
                 ASSERT_TRUE(s().open(path));
                 ASSERT_TRUE(s().setInt("coin", 340));
                 s().close();
@@ -188,11 +194,7 @@ TEST_F(SettingsTest, AStoreIsNeverMadeThroughALinkPutInItsPlace) {
     HangGuard guard(std::chrono::seconds(300));
     for (int at = 1; at <= 8; ++at) {
         SCOPED_TRACE("a link put in place at moment " + std::to_string(at));
-        s().close();
-        fs::remove_all(dir);
-        fs::remove_all(outside);
-        fs::create_directories(dir);
-        fs::create_directories(outside);
+        freshFolders(s(), {dir, outside});
         ASSERT_TRUE(s().open(path));
         Swapper swapper{[&] {
                             if (!fs::exists(fs::symlink_status(path))) symlink(target.c_str(), path.c_str());
