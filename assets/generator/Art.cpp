@@ -8,7 +8,6 @@
 #include <cairo.h>
 #include <libimagequant.h>
 #include <librsvg/rsvg.h>
-#include <lodepng.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -138,27 +137,13 @@ Bytes quantisedPng(const std::vector<unsigned char>& rgba, int w, int h) {
     std::vector<unsigned char> index(static_cast<size_t>(w) * h);
     if (liq_write_remapped_image(res.get(), img.get(), index.data(), index.size()) != LIQ_OK) return {};
     const liq_palette* pal = liq_get_palette(res.get());
-
-    LodePNGState state;
-    lodepng_state_init(&state);
-    state.info_raw.colortype = LCT_PALETTE;
-    state.info_raw.bitdepth = 8;
-    state.info_png.color.colortype = LCT_PALETTE;
-    state.info_png.color.bitdepth = 8;
-    state.encoder.auto_convert = 0;
+    std::vector<PaletteColour> palette;
     for (unsigned i = 0; i < pal->count; ++i) {
         const liq_color& c = pal->entries[i];
-        lodepng_palette_add(&state.info_png.color, c.r, c.g, c.b, c.a);
-        lodepng_palette_add(&state.info_raw, c.r, c.g, c.b, c.a);
+        palette.push_back({c.r, c.g, c.b, c.a});
     }
-    unsigned char* png = nullptr;
-    size_t size = 0;
-    unsigned rc = lodepng_encode(&png, &size, index.data(), static_cast<unsigned>(w), static_cast<unsigned>(h), &state);
-    lodepng_state_cleanup(&state);
-    Bytes out;
-    if (rc == 0) out.assign(png, png + size);
-    free(png);
-    return out;
+    std::string err;
+    return palettePng(index.data(), w, h, palette, err);
 }
 
 }  // namespace

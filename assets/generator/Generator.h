@@ -26,13 +26,21 @@ struct Context {
     std::string docDir = "/usr/share/doc";
 };
 
-// Needs SDL_ttf initialised; images are saved through SDL_image.
+// Needs SDL_ttf initialised; JPEGs are saved through SDL_image.
 Bytes makeImage(const Entry& e, const Context& ctx, std::string& err);
 void closeImageFonts();  // before TTF_Quit
 // A picture rendered from its drawing (Entry::art), exactly its listed size.
 Bytes makeArt(const Entry& e, const Context& ctx, std::string& err);
 // Straight-alpha RGBA pixels as the file's format: PNG, or JPEG over white for .jpg.
 Bytes encodePicture(unsigned char* rgba, int width, int height, const std::string& file, std::string& err);
+// PNG files, as small as libdeflate makes them: a palette picture (one index
+// byte per pixel, at most 256 colours) or straight-alpha RGBA, kept as it is.
+struct PaletteColour {
+    unsigned char r, g, b, a;
+};
+Bytes palettePng(const unsigned char* index, int width, int height, const std::vector<PaletteColour>& palette,
+                 std::string& err);
+Bytes rgbaPng(const unsigned char* rgba, int width, int height, std::string& err);
 Bytes makeFont(const Entry& e, const Context& ctx, std::string& err);
 // The file name and text of a font package's licence, shipped in the illustrated pack.
 std::string licenceFile(const std::string& package);

@@ -402,30 +402,26 @@ Bytes makeImage(const Entry& e, const Context& ctx, std::string& err) {
 }
 
 Bytes encodePicture(unsigned char* rgba, int width, int height, const std::string& file, std::string& err) {
+    if (lowerExtension(file) != "jpg") return rgbaPng(rgba, width, height, err);
+    // JPEG has no alpha: flatten over white first.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba, width, height, 32, width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         err = SDL_GetError();
         return {};
     }
-    Bytes out;
-    int rc;
-    if (lowerExtension(file) == "jpg") {
-        // JPEG has no alpha: flatten over white first.
-        SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
-        if (!flat) {
-            SDL_FreeSurface(s);
-            err = SDL_GetError();
-            return {};
-        }
-        SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, 255, 255, 255));
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(s, nullptr, flat, nullptr);
-        rc = IMG_SaveJPG_RW(flat, vectorWriter(out), 1, 90);
-        SDL_FreeSurface(flat);
-    } else {
-        rc = IMG_SavePNG_RW(s, vectorWriter(out), 1);
+    SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+    if (!flat) {
+        SDL_FreeSurface(s);
+        err = SDL_GetError();
+        return {};
     }
+    SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, 255, 255, 255));
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(s, nullptr, flat, nullptr);
+    Bytes out;
+    const int rc = IMG_SaveJPG_RW(flat, vectorWriter(out), 1, 90);
+    SDL_FreeSurface(flat);
     SDL_FreeSurface(s);
     if (rc != 0) {
         err = IMG_GetError();
