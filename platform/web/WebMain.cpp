@@ -4,6 +4,7 @@
 // URL parameters as the program's options.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -85,6 +86,21 @@ std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame, b
     return "";
 }
 
+// The browser compiles each WebAssembly function at its first call. A fresh
+// store's first write calls most of SQLite for the first time (65 ms on a
+// desktop, several times that on a phone), so the page writes a scratch store
+// of its own while it loads, and a child's first tap does not wait for it.
+void warmUpStoreCode() {
+    const std::string scratch = "/tmp/store-warm-up.db";
+    {
+        engine::Settings store;
+        store.open(scratch);
+        store.setInt("warm-up", 1);
+        store.close();
+    }
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) std::remove((scratch + side).c_str());
+}
+
 }  // namespace
 
 extern "C" {
@@ -152,6 +168,7 @@ int main(int argc, char** argv) {
     // build's, preloaded at /assets/scene-images.txt) names are decoded ahead
     // in the frames' spare time (App::windowFrame).
     engine::ImageCache::instance().setPrefetchThread(false);
+    warmUpStoreCode();
     if (std::string e = shell::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
     w.app = std::make_unique<shell::App>(std::move(options), [](std::ostream*, std::ostream*) {
         return std::make_unique<web::JsHost>();
