@@ -71,6 +71,7 @@ struct FrameCounters {
         if (ahead > 0)
             parts.push_back(std::to_string(ahead) + " taken from the prefetch" +
                             (waited > 0 ? " (" + std::to_string(waited) + " waited for)" : ""));
+        count(b.decodes.spare - a.decodes.spare, "decoded ahead in spare time");
         count(b.textures - a.textures, "textures made");
         count(b.settingsWrites - a.settingsWrites, "settings writes");  // each one durable on disk
         std::string out;

@@ -30,7 +30,11 @@ void ImageCache::prefetch(const std::string& file) {
     prefetch_->request(path);
 }
 
-int ImageCache::decodeAheadFor(double seconds) { return prefetch_ ? prefetch_->decodeFor(seconds) : 0; }
+int ImageCache::decodeAheadFor(double seconds) {
+    const int n = prefetch_ ? prefetch_->decodeFor(seconds) : 0;
+    where_.spare += n;
+    return n;
+}
 
 std::shared_ptr<const void> ImageCache::hold(const std::vector<std::string>& files, bool ahead) {
     auto h = std::make_shared<Hold>();

@@ -82,9 +82,10 @@ public:
     std::shared_ptr<const Image> decode(const std::string& name, const std::string& bytes, std::string& error);
     int decodeCount() const { return decodes_; }
     // Where the files get() took were decoded: here on the calling thread, or
-    // ahead on the worker (`waited`: of those, the ones get() waited for).
+    // ahead on the worker (`waited`: of those, the ones get() waited for);
+    // `spare`: files decodeAheadFor() decoded.
     struct Decodes {
-        int here = 0, ahead = 0, waited = 0;
+        int here = 0, ahead = 0, waited = 0, spare = 0;
     };
     Decodes decodes() const { return where_; }
     // Decoded pixels the cache holds, counted against kImageBudgetPixels.

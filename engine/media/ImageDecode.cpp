@@ -391,6 +391,18 @@ DecodedFile decodeImageFile(const std::string& path, int64_t pixelsLeft) {
     return out;
 }
 
+int64_t imageFilePixels(const std::string& path) {
+    SDL_RWops* rw = path.empty() ? nullptr : openAssetReader(path);
+    if (!rw) return 0;
+    ImageHeader h;
+    std::string error;
+    const bool ok = readImageHeader(rw, h, error);
+    SDL_RWclose(rw);
+    // A side past the limits is refused before decoding: it costs nothing.
+    const bool within = ok && h.width <= kMaxImageSide && h.height <= kMaxImageSide;
+    return within ? h.width * h.height : 0;
+}
+
 bool readImageHeader(SDL_RWops* rw, ImageHeader& out, std::string& error) {
     out = ImageHeader{};
     const Sint64 start = SDL_RWtell(rw);

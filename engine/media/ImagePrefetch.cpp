@@ -139,7 +139,7 @@ void ImagePrefetch::run() {
     }
 }
 
-void ImagePrefetch::decodeNext(std::unique_lock<std::mutex>& lock) {
+bool ImagePrefetch::decodeNext(std::unique_lock<std::mutex>& lock) {
     current_ = queue_.front();
     queue_.pop_front();
     std::string path = current_;
@@ -148,22 +148,30 @@ void ImagePrefetch::decodeNext(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     DecodedFile d = decodeImageFile(path, pixelsLeft);
     lock.lock();
+    const bool decoded = d.surface != nullptr;
     if (auto* s = static_cast<SDL_Surface*>(d.surface)) heldPixels_ += int64_t(s->w) * s->h;
     done_.emplace(path, std::move(d));
     finishedOrder_.push_back(path);
     ++workerDecodes_;
     current_.clear();
     changed_.notify_all();
+    return decoded;
 }
 
 int ImagePrefetch::decodeFor(double seconds) {
     if (thread_) return 0;
-    const Uint64 start = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    auto since = [&](Uint64 t) { return double(SDL_GetPerformanceCounter() - t) / frequency; };
     int decoded = 0;
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!queue_.empty() && double(SDL_GetPerformanceCounter() - start) / frequency < seconds) {
-        decodeNext(lock);
+    while (!queue_.empty()) {
+        if (frontPixels_.first != queue_.front()) frontPixels_ = {queue_.front(), imageFilePixels(queue_.front())};
+        const double pixels = double(frontPixels_.second);
+        if (!pace_.fits(pixels, seconds - since(start), decoded == 0, kAloneSeconds)) break;
+        const Uint64 began = SDL_GetPerformanceCounter();
+        // A refusal or failure says nothing of the pace.
+        if (decodeNext(lock)) pace_.record(pixels, since(began));
         ++decoded;
     }
     return decoded;

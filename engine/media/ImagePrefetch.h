@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/WorkPace.h"
+
 namespace engine {
 
 // One image file read and decoded, or why not. The surface is owned by
@@ -33,6 +35,9 @@ struct DecodedFile {
 // picture (see ImageLimits.h) and `pixelsLeft` decoded pixels. Uses nothing but the
 // file and new pixel memory, so it runs on any thread.
 DecodedFile decodeImageFile(const std::string& path, int64_t pixelsLeft);
+// The pixels the header of the image file at `path` gives; 0 for a file that
+// cannot be opened or is no picture.
+int64_t imageFilePixels(const std::string& path);
 
 class ImagePrefetch {
 public:
@@ -68,10 +73,13 @@ public:
     bool discard(const std::string& path);
 
     // Main thread, without a worker thread. Decodes queued files one at a
-    // time, in the order requested, starting each only while less than
-    // `seconds` have passed since the call (infinity: all of them); returns
-    // how many. A file is never cut short, so one may run past the time.
+    // time, in the order requested, while each is expected (from its pixels
+    // and the pace of the decodes so far) to end within `seconds` of the
+    // call (infinity: all of them); returns how many. A file expected to take
+    // longer goes only first, given at least kAloneSeconds: it never starts
+    // late in a frame, and is not left waiting for ever.
     int decodeFor(double seconds);
+    static constexpr double kAloneSeconds = 0.008;
 
     // Files the worker (or decodeFor) decoded so far.
     int workerDecodes();
@@ -82,8 +90,9 @@ public:
 
 private:
     void run();
-    // Decodes the file at the queue's front with the lock released.
-    void decodeNext(std::unique_lock<std::mutex>& lock);
+    // Decodes the file at the queue's front with the lock released; false
+    // when it gave no pixels.
+    bool decodeNext(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -94,6 +103,8 @@ private:
     std::unordered_set<std::string> known_;             // every path requested and not taken
     int64_t heldPixels_ = 0;                            // decoded pixels in done_
     int workerDecodes_ = 0;
+    WorkPace pace_;                                     // decodeFor()'s seconds a pixel
+    std::pair<std::string, int64_t> frontPixels_;       // the queue's front file and its pixels
     bool stop_ = false;
     const bool thread_;
     std::thread worker_;  // started with the first request

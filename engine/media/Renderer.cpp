@@ -127,13 +127,19 @@ int Renderer::uploadAhead(double seconds) {
     uploads_.insert(uploads_.end(), fresh.begin(), fresh.end());
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    auto since = [&](Uint64 t) { return double(SDL_GetPerformanceCounter() - t) / freq; };
     int made = 0;
     size_t i = 0;
     for (; i < uploads_.size(); ++i) {
-        if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
         std::shared_ptr<const Image> image = uploads_[i].lock();
         if (!image || hasTexture(*image)) continue;  // gone, or drawn meanwhile
-        if (textureFor(*image)) ++made;
+        const double pixels = double(image->width) * image->height;
+        if (!uploadPace_.fits(pixels, seconds - since(start), made == 0, kUploadAloneSeconds)) break;
+        const Uint64 began = SDL_GetPerformanceCounter();
+        if (textureFor(*image)) {
+            uploadPace_.record(pixels, since(began));
+            ++made;
+        }
     }
     uploads_.erase(uploads_.begin(), uploads_.begin() + std::ptrdiff_t(i));
     return made;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/WorkPace.h"
 #include "engine/media/Canvas.h"
 #include "engine/media/Texture.h"
 
@@ -46,10 +47,14 @@ public:
     bool hasTexture(const Image& image) const;
     int texturesHeld() const { return int(textures_.size()); }
     // Makes the textures of pictures the cache took from the prefetch worker
-    // ahead of use (ImageCache::takeAdopted), oldest first, while `seconds`
-    // of a frame's spare time last; the rest wait for the next call. A
-    // picture's first drawing then uploads nothing. Returns how many it made.
+    // ahead of use (ImageCache::takeAdopted), oldest first, while each is
+    // expected (from its pixels and the pace of the uploads so far) to end
+    // within `seconds` of a frame's spare time; the rest wait for the next
+    // call. One expected to take longer goes only first, given at least
+    // kUploadAloneSeconds. A picture's first drawing then uploads nothing.
+    // Returns how many it made.
     int uploadAhead(double seconds);
+    static constexpr double kUploadAloneSeconds = 0.004;
     // Whether a picture's decoded surface stays once its texture is made.
     // A window's renderer frees it: the pixels live in the texture alone (a
     // screenshot reads the drawn frame back). The off-screen renderer keeps
@@ -71,6 +76,7 @@ private:
     int texturesMade_ = 0;
     bool keepSurfaces_ = true;
     std::vector<std::weak_ptr<const Image>> uploads_;  // adopted, texture not made yet
+    WorkPace uploadPace_;                              // uploadAhead()'s seconds a pixel
     // The textures this renderer made, by picture; an entry whose picture
     // is gone is dropped at the next frame (or found stale first, when a new
     // picture took the old one's address).

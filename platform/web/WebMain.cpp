@@ -4,13 +4,16 @@
 // URL parameters as the program's options.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/media/Font.h"
 #include "engine/media/ImageCache.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
@@ -85,6 +88,28 @@ std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame, b
     return "";
 }
 
+// The browser compiles each WebAssembly function at its first call. A fresh
+// store's first write calls most of SQLite for the first time (65 ms on a
+// desktop, several times that on a phone), and a scene's first label the
+// font code, so while the page loads it writes a scratch store of its own and
+// draws a digit in each font of the pack: a child's first tap, or the first
+// scene with a coin counter, does not wait for the compiler.
+void warmUpCode(const std::string& assets) {
+    const std::string scratch = "/tmp/store-warm-up.db";
+    {
+        engine::Settings store;
+        store.open(scratch);
+        store.setInt("warm-up", 1);
+        store.close();
+    }
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) std::remove((scratch + side).c_str());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets, ec)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".ttf" || ext == ".otf") engine::renderText(entry.path().filename().string(), 24, "0", {0, 0, 0});
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -153,6 +178,7 @@ int main(int argc, char** argv) {
     // in the frames' spare time (App::windowFrame).
     engine::ImageCache::instance().setPrefetchThread(false);
     if (std::string e = shell::resolveOptions(options, "/game", kStore); !e.empty()) return fail(e);
+    const std::string assets = options.assets;
     w.app = std::make_unique<shell::App>(std::move(options), [](std::ostream*, std::ostream*) {
         return std::make_unique<web::JsHost>();
     });
@@ -160,6 +186,7 @@ int main(int argc, char** argv) {
         w.app.reset();
         return fail(e);
     }
+    warmUpCode(assets);
     // The browser calls frame() at each animation frame; main returns at once
     // and the runtime stays alive.
     emscripten_set_main_loop(frame, 0, false);
