@@ -1,11 +1,37 @@
-"""The page's start-up and route figures for bench/web_page.sh."""
+"""The page's start-up and route figures for bench/web_page.sh.
+
+  web_page.py SITE ROUTE        the page's figures (ROUTE 0: no autoplay route)
+  web_page.py --summary LABEL   the frame figures of the summary line on stdin"""
 import os
+import re
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser import Browser, Site  # noqa: E402
 
+# The window's summary line (shell/FrameStats): frames drawn, those over the
+# budget, those over 50 ms.
+SUMMARY = re.compile(r"(\d+) frames; work per frame: .*; (\d+) over 16\.7 ms, (\d+) over 50\.0 ms")
+
+
+def print_summary(label, line):
+    print("%s: %s" % (label, line))
+    m = SUMMARY.search(line)
+    if not m:
+        raise SystemExit("%s: no frame figures in %r" % (label, line))
+    frames, slow, long_ = map(int, m.groups())
+    print("%s: %d frames, %d over 16.7 ms, %d over 50 ms" % (label, frames, slow, long_))
+
+
+if len(sys.argv) == 3 and sys.argv[1] == "--summary":
+    lines = [l for l in sys.stdin.read().splitlines() if "work per frame" in l]
+    if not lines:
+        raise SystemExit("%s: no summary line" % sys.argv[2])
+    print_summary(sys.argv[2], lines[0].replace("game: ", "", 1))
+    sys.exit(0)
+if len(sys.argv) != 3:
+    raise SystemExit(__doc__)
 site_dir, route = sys.argv[1], sys.argv[2] != "0"
 site = Site(site_dir)
 try:
@@ -40,9 +66,11 @@ try:
             t = time.monotonic()
             browser.open(site.url + "?autoplay&seed=1&steps=1")
             browser.wait_for("gameHost.exitStatus !== null", 1800)
-            for line in browser.log():
-                if "work per frame" in line:
-                    print("page (headless chromium, CPU %dx), autoplay route: %s" % (rate, line.replace("game: ", "")))
+            lines = [l for l in browser.log() if "work per frame" in l]
+            if not lines:
+                raise SystemExit("page (CPU %dx): no summary line at the route's end" % rate)
+            print_summary("page (headless chromium, CPU %dx), autoplay route" % rate,
+                          lines[0].replace("game: ", "", 1))
             print("page (CPU %dx): the route took %.0f s" % (rate, time.monotonic() - t))
         finally:
             browser.close()

@@ -4,10 +4,11 @@
 #   game.data (and the page's own files), raw, gzip and brotli;
 # - time from opening the page (a fresh profile, served from 127.0.0.1) to the
 #   game's first frame and to Home's first frame, in headless chromium;
-# - work per frame (mean, p99, max) over the autoplay's route, seed 1, in real
-#   time (one game step per animation frame) in the page at CPU throttle 1x
-#   and 4x (chromium's Emulation.setCPUThrottlingRate), and in the desktop
-#   program's window under Xvfb (the same route, same seed).
+# - work per frame (mean, p99, max, frames over 16.7 ms and over 50 ms) over
+#   the autoplay's route, seed 1, in real time (one game step per animation
+#   frame) in the page at CPU throttle 1x and 4x (chromium's
+#   Emulation.setCPUThrottlingRate), and in the desktop program's window
+#   under Xvfb (the same route, same seed).
 # The route is 635 s of game time: the run takes about 22 minutes.
 # Usage: bench/web_page.sh [WEB_BUILD_DIR [DESKTOP_GAME]]   (ROUTE=0 skips the route)
 set -euo pipefail
@@ -38,5 +39,5 @@ fi
 /usr/bin/python3 "$root/bench/web_page.py" "$web/site" "${ROUTE:-1}"
 if [ "${ROUTE:-1}" != 0 ]; then
   wait $desktop
-  grep '^game: .*work per frame' "$tmp/desktop.err" | sed 's/^game: /desktop window (Xvfb), autoplay route: /'
+  /usr/bin/python3 "$root/bench/web_page.py" --summary "desktop window (Xvfb), autoplay route" <"$tmp/desktop.err"
 fi

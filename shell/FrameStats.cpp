@@ -25,13 +25,16 @@ std::vector<std::string> FrameStats::report() const {
         sum += f.work;
     }
     std::sort(work.begin(), work.end());
-    size_t over = size_t(std::count_if(work.begin(), work.end(), [](double s) { return s > kBudget; }));
+    auto countOver = [&work](double limit) {
+        return size_t(std::count_if(work.begin(), work.end(), [limit](double s) { return s > limit; }));
+    };
     char line[256];
     std::snprintf(line, sizeof line,
                   "%zu frames; work per frame: mean %.2f ms, 95th percentile %.2f ms, 99th percentile "
-                  "%.2f ms, max %.2f ms; %zu over %.1f ms",
+                  "%.2f ms, max %.2f ms; %zu over %.1f ms, %zu over %.1f ms",
                   work.size(), 1000.0 * sum / double(work.size()), 1000.0 * percentile(work, 0.95),
-                  1000.0 * percentile(work, 0.99), 1000.0 * work.back(), over, 1000.0 * kBudget);
+                  1000.0 * percentile(work, 0.99), 1000.0 * work.back(), countOver(kBudget), 1000.0 * kBudget,
+                  countOver(kLong), 1000.0 * kLong);
     std::vector<std::string> out{line};
     // Frames with something named get a line each; a run of slow frames with
     // nothing named (heavy drawing, say), none more than kRunGap apart, one line.

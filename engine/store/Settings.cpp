@@ -197,7 +197,10 @@ struct Settings::Db {
 
     // Opens the file and checks that it is a sound settings store; the
     // writing modes also set it up for durable writes.
-    Failure open(const std::string& path, Mode mode, int waitMs) {
+    // JOURNALSAID: the journal mode this store last read, so that a mode
+    // other than WAL is said once, not at each open (a store locked before
+    // its first write is opened again at every frame step).
+    Failure open(const std::string& path, Mode mode, int waitMs, std::string* journalSaid = nullptr) {
         int flags = SQLITE_OPEN_READONLY;
         std::string name = path;
         if (mode == Mode::Create) flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -244,7 +247,9 @@ struct Settings::Db {
 
         std::string journal;
         if (auto f = query(db, "PRAGMA journal_mode = WAL", &journal)) return f;
-        if (journal != "wal") engine::log("settings: the store runs in journal mode \"%s\", not WAL", journal.c_str());
+        if (journal != "wal" && (!journalSaid || journal != *journalSaid))
+            engine::log("settings: the store runs in journal mode \"%s\", not WAL", journal.c_str());
+        if (journalSaid) *journalSaid = journal;
         // A commit survives a crash of the app without waiting for the disk;
         // only the copy of the log into the database waits (see checkpoint()).
         if (auto f = query(db, "PRAGMA synchronous = NORMAL")) return f;
@@ -606,7 +611,9 @@ Settings::~Settings() { close(); }
 
 bool Settings::open(const std::string& path) {
     close();
+    const std::string was = path_;
     path_ = path.empty() ? defaultSettingsPath() : path;
+    if (path_ != was) journalSaid_.clear();  // another store: its mode is said anew
     opened_ = true;
     load();
     return refusal_.empty();
@@ -714,7 +721,7 @@ bool Settings::readStore() {
     std::vector<std::string> odd, big;
     int skipped = 0;
     auto db = std::make_unique<Db>();
-    Failure f = db->open(path_, Db::Mode::Write, kOpenWaitMs);
+    Failure f = db->open(path_, Db::Mode::Write, kOpenWaitMs, &journalSaid_);
     if (!f) f = db->load(values_, odd, big, skipped);
     std::vector<std::string> foreign = db->foreign;
     bool partial = db->partial;
@@ -836,7 +843,7 @@ bool Settings::connect() {
         made = fd >= 0 || errno == EEXIST;
     }
     auto db = std::make_unique<Db>();
-    Failure f = db->open(path_, fresh && !made ? Db::Mode::Create : Db::Mode::Write, kFrameWaitMs);
+    Failure f = db->open(path_, fresh && !made ? Db::Mode::Create : Db::Mode::Write, kFrameWaitMs, &journalSaid_);
     if (f) {
         if (isReadOnly(f.rc)) access_ = Access::ReadOnly;
         if (!isLock(f.rc)) framesToRetry_ = kRetryFrames;

@@ -192,6 +192,7 @@ private:
     int framesToRetry_ = 0;         // frame steps until a failure that is not a lock is retried
     int failedAttempts_ = 0;        // since the last success, logged once per run
     int diskWrites_ = 0;
+    std::string journalSaid_;  // the journal mode the last open of this path read
 };
 
 // The default store location under the user's data directory.

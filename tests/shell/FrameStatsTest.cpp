@@ -1,5 +1,5 @@
 // The window's frame statistics: percentiles by nearest rank, the count of
-// frames over 16.7 ms, and each of those named by game time and events.
+// frames over 16.7 ms and over 50 ms, and each of those named by game time and events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,12 +21,17 @@ struct Case {
 
 const Case kCases[] = {
     {"nothing drawn", {}, "no frames drawn", {}},
-    {"one quick frame", {2.0}, "1 frames; work per frame: mean 2.00 ms, 95th percentile 2.00 ms, 99th percentile 2.00 ms, max 2.00 ms; 0 over 16.7 ms", {}},
-    {"exactly the budget is not over it", {16.7, 1.0}, "2 frames; work per frame: mean 8.85 ms, 95th percentile 16.70 ms, 99th percentile 16.70 ms, max 16.70 ms; 0 over 16.7 ms", {}},
+    {"one quick frame", {2.0}, "1 frames; work per frame: mean 2.00 ms, 95th percentile 2.00 ms, 99th percentile 2.00 ms, max 2.00 ms; 0 over 16.7 ms, 0 over 50.0 ms", {}},
+    {"exactly the budget is not over it", {16.7, 1.0}, "2 frames; work per frame: mean 8.85 ms, 95th percentile 16.70 ms, 99th percentile 16.70 ms, max 16.70 ms; 0 over 16.7 ms, 0 over 50.0 ms", {}},
+    {"a long frame is one past 50 ms",
+     {50.0, 50.5, 1.0},
+     "3 frames; work per frame: mean 33.83 ms, 95th percentile 50.50 ms, 99th percentile 50.50 ms, max 50.50 ms; 2 over 16.7 ms, 1 over 50.0 ms",
+     {"slow frame at 0.000 s: 50.00 ms (steps 25.00 ms, drawing 25.00 ms): event 0",
+      "slow frame at 0.600 s: 50.50 ms (steps 25.25 ms, drawing 25.25 ms): event 1"}},
     // Twenty frames: the 95th percentile is the 19th value, the 99th the 20th.
     {"percentiles by rank",
      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 40, 20},
-     "20 frames; work per frame: mean 11.55 ms, 95th percentile 20.00 ms, 99th percentile 40.00 ms, max 40.00 ms; 4 over 16.7 ms",
+     "20 frames; work per frame: mean 11.55 ms, 95th percentile 20.00 ms, 99th percentile 40.00 ms, max 40.00 ms; 4 over 16.7 ms, 0 over 50.0 ms",
      {"slow frame at 9.600 s: 17.00 ms (steps 8.50 ms, drawing 8.50 ms): event 16",
       "slow frame at 10.200 s: 18.00 ms (steps 9.00 ms, drawing 9.00 ms): event 17",
       "slow frame at 10.800 s: 40.00 ms (steps 20.00 ms, drawing 20.00 ms): event 18",

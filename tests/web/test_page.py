@@ -29,8 +29,10 @@
       its code and data come compressed; with the server gone, the next visit
       opens from the service worker's copy
   test_page.py tabs SITE GAME PACK       two tabs keep one store: a tab opened first
-      and a tab that plays the autoplay, then a choice in the first: a new tab
-      has the coins and items of the one and the choice of the other
+      and a tab that plays the autoplay, then in the first a choice and coins
+      earned in activity 1: a new tab has the items of the one, the choice of
+      the other and the coins of both; each tab says its store's journal mode
+      once
 SITE: the built page folder; GAME: the desktop program; PACK: the asset pack."""
 import json
 import os
@@ -194,18 +196,13 @@ def test_touch(site_dir, game, pack):
             audio_state = "(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')"
             before_input = browser.eval(audio_state)
             check(before_input == "suspended", "before any input the page's sound is suspended (%s)" % before_input)
-            def game_time():
-                return json.loads(browser.eval("gameHost.dump()"))["time"]
-            def wait_game(seconds):
-                t = game_time()
-                browser.wait_for("JSON.parse(gameHost.dump()).time >= %f" % (t + seconds), 60)
             # The tap with a finger (page points: y from the top): the first
             # input, and a touch only, as on a phone.
             browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 768, "y": 640 - 540}])
-            wait_game(0.05)
+            wait_game_time(browser, 0.05)
             check(browser.eval(audio_state) == "suspended", "a touch's start does not start the sound")
             browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-            wait_game(0.05)
+            wait_game_time(browser, 0.05)
             try:
                 browser.wait_for(audio_state + " === 'running'", 300)
             except TimeoutError:
@@ -214,15 +211,15 @@ def test_touch(site_dir, game, pack):
             # The drag with the mouse.
             browser.call("Input.dispatchMouseEvent", type="mousePressed", x=100, y=320, button="left", clickCount=1)
             for i in range(1, 11):
-                wait_game(0.05)
+                wait_game_time(browser, 0.05)
                 browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=100 + 20 * i, y=320, button="left")
             browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=300, y=320, button="left", clickCount=1)
-            wait_game(0.05)
+            wait_game_time(browser, 0.05)
             for kind in ("keyDown", "keyUp"):
                 browser.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
                              windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
-                wait_game(0.05)
-            wait_game(1)
+                wait_game_time(browser, 0.05)
+            wait_game_time(browser, 1)
             got = buttons(json.loads(browser.eval("gameHost.dump()")))
             check(got == want, "tap, drag and back key in the page do what the script does on the desktop%s"
                   % ("" if got == want else ": page %s, desktop %s" % (got, want)))
@@ -231,18 +228,20 @@ def test_touch(site_dir, game, pack):
                 browser.eval("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
                              "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false"))
             visibility(True)
-            t = game_time()
-            browser.eval("new Promise(r => setTimeout(r, 500))")
-            check(game_time() == t, "game time stands still while the page is hidden")
+            t = game_time(browser)
+            page_frames(browser, 30)
+            check(game_time(browser) == t, "game time stands still while the page is hidden (30 page frames)")
             check(browser.eval(audio_state) == "suspended", "the sound is suspended while the page is hidden (%s)"
                   % browser.eval(audio_state))
+            dropped = "gameHost.lines.filter(l => l.includes('mouse press dropped: the game is in the background')).length"
+            before = browser.eval(dropped)
             browser.call("Input.dispatchMouseEvent", type="mousePressed", x=443, y=640 - 148, button="left", clickCount=1)
             browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=443, y=640 - 148, button="left", clickCount=1)
-            browser.eval("new Promise(r => setTimeout(r, 200))")
+            # The game has dropped the press (its release goes with it) before it is shown again.
+            browser.wait_for("%s === %d" % (dropped, before + 1), 60)
             visibility(False)
-            wait_game(0.5)
-            check(browser.eval("gameHost.exitStatus") is None and
-                  any("dropped: the game is in the background" in l for l in browser.log()),
+            wait_game_time(browser, 0.5)
+            check(browser.eval("gameHost.exitStatus") is None,
                   "a press while the page is hidden is dropped (the exit dialog's yes does not end the game)")
             try:
                 browser.wait_for(audio_state + " === 'running'", 10)
@@ -303,19 +302,82 @@ def test_host(site_dir, game, pack):
         site.close()
 
 
+def game_time(browser):
+    return json.loads(browser.eval("gameHost.dump()"))["time"]
+
+
+def wait_game_time(browser, seconds):
+    """Until SECONDS of game time have passed from now."""
+    browser.wait_for("JSON.parse(gameHost.dump()).time >= %f" % (game_time(browser) + seconds), 120)
+
+
+def page_frames(browser, n):
+    """Until the page has drawn N animation frames, whether the game steps in them or not."""
+    browser.eval("new Promise(r => { let n = %d; const f = () => --n > 0 ? requestAnimationFrame(f) : r();"
+                 " requestAnimationFrame(f); })" % n)
+
+
 def tap_image(browser, image):
     x, y = box_centre(json.loads(browser.eval("gameHost.dump()")), image)
+    # The mouse gets there first, as a real one does: SDL places a press where the mouse last moved.
+    browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
     for kind in ("mousePressed", "mouseReleased"):
         browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
 
+def grown(image):
+    """A page expression: a visible node shows IMAGE at its full size, with no action left on it."""
+    return ("JSON.parse(gameHost.dump()).scenes.some(s => !s.leaving && (function f(n) {"
+            " return (n.image === %s && n.visible && n.scaleX === 1 && n.scaleY === 1 && n.actions === 0)"
+            " || (n.children || []).some(f); })(s.root))" % json.dumps(image))
+
+
 def choose_character(browser, button):
-    """From Home: the play button, then a character of the selection (stored as "character")."""
+    """From Home: the play button, then a character of the selection, s1_btn_N.png: N - 1 is
+    stored as "character" (read at once, also while it waits for the disk)."""
     tap_image(browser, "h_play.png")
     browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
                      " && JSON.parse(gameHost.dump()).fading === false", 60)
-    browser.eval("new Promise(r => setTimeout(r, 300))")
+    # The buttons pop in one after the other: a button still small may not be there to hit yet.
+    browser.wait_for(grown(button), 60)
     tap_image(browser, button)
+    index = int(re.fullmatch(r"s1_btn_(\d+)\.png", button).group(1)) - 1
+    browser.wait_for("JSON.parse(gameHost.setting('character')).value === %d" % index, 60)
+
+
+MUD_COINS = 10  # activity 1 pays for each mud patch
+
+
+def next_frame(browser):
+    """Until the game has run a frame after this moment, and with it the input given before."""
+    browser.wait_for("gameHost.frames > %d" % browser.eval("gameHost.frames"), 60)
+
+
+def rub_first_mud(browser):
+    """In activity 1, as it opens: the dryer taken from the tray and held over the first mud
+    patch, wiggled a point at a time (one move a frame) until the patch is gone and paid."""
+    browser.wait_for("(d => d.fading === false && d.scenes.some(s => s.class === 'Play1' && !s.leaving))"
+                     "(JSON.parse(gameHost.dump()))", 120)
+    # The advert the activity asks for at its start closes by itself; a press on it only closes it.
+    browser.wait_for("document.getElementById('advert').hidden", 60)
+    coins = "JSON.parse(gameHost.setting('coin')).value"
+    before = browser.eval(coins) or 0
+
+    def mouse(kind, x, y, **button):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=640 - y, **button)
+        next_frame(browser)
+    held = dict(button="left", buttons=1, clickCount=1)
+    mouse("mouseMoved", 133, 485)  # where SDL places the press
+    mouse("mousePressed", 133, 485, **held)
+    # The dryer blows 100 points left of the finger: on the patch at (718, 270).
+    moves = 0
+    while moves < 40 and (browser.eval(coins) or 0) == before:
+        mouse("mouseMoved", 818 + moves % 2, 270, **held)
+        moves += 1
+    mouse("mouseReleased", 818, 270, **held)
+    # What it pays is checked on the store: its value here may already hold another tab's coins too.
+    check((browser.eval(coins) or 0) != before, "the first mud patch of activity 1 is rubbed away and paid"
+          " (%d moves; coins %s, then %s)" % (moves, before, browser.eval(coins)))
 
 
 def test_tabs(site_dir, game, pack):
@@ -333,20 +395,29 @@ def test_tabs(site_dir, game, pack):
         check(played["coin"]["value"] and any(played[k]["value"] for k in STORE_KEYS[4:]),
               "the autoplay in the second tab stores coins and items: %s" %
               [(k, v["value"]) for k, v in played.items() if v["value"] is not None][:8])
-        # The first tab, still on what it read at its start, stores a choice.
+        # The first tab, still on what it read at its start, stores a choice
+        # (activity 1) and earns coins there: its first mud patch rubbed away.
         first.call("Page.bringToFront")
         first.wait_for("!document.hidden", 30)
-        choose_character(first, "s1_btn_3.png")
-        first.wait_for("JSON.parse(gameHost.setting('character')).value !== null && !gameHost.storePending()", 60)
+        choose_character(first, "s1_btn_1.png")
+        rub_first_mud(first)
+        first.wait_for("!gameHost.storePending()", 60)
         chosen = json.loads(first.eval("gameHost.setting('character')"))
-        # A third tab sees both.
+        earned = {"key": "coin", "value": played["coin"]["value"] + MUD_COINS}
+        check(json.loads(first.eval("gameHost.setting('coin')")) == earned,
+              "the first tab's coins are the second tab's %d and its own %d: %s" %
+              (played["coin"]["value"], MUD_COINS, first.eval("gameHost.setting('coin')")))
+        # A third tab sees all of it.
         third = first.tab()
         third.open(site.url)
         third.wait_for("Module.calledRun === true", 60)
         now = dict(zip(STORE_KEYS, page_settings(third)))
-        want = dict(played, character=chosen)
-        check(now == want, "a new tab has the second tab's coins and items and the first tab's choice: %s" %
+        want = dict(played, character=chosen, coin=earned)
+        check(now == want, "a new tab has the second tab's items, both tabs' coins and the first tab's choice: %s" %
               [(k, want[k]["value"], now[k]["value"]) for k in STORE_KEYS if now[k] != want[k]][:8])
+        journal = [[l for l in t.log() if "journal mode" in l] for t in (first, second, third)]
+        check(all(len(lines) <= 1 for lines in journal),
+              "each tab says its store's journal mode at most once: %s" % [len(lines) for lines in journal])
         errors = [l for t in (first, second, third) for l in t.console if l.startswith("exception")]
         check(not errors, "no exception in any tab: %s" % errors[:3])
     finally:
@@ -401,10 +472,10 @@ def test_screen(site_dir, game, pack):
         check(not browser.eval(notice), "no notice in landscape")
         phone(390, 844, 0)
         browser.wait_for(notice, 10)
-        t = json.loads(browser.eval("gameHost.dump()"))["time"]
-        browser.eval("new Promise(r => setTimeout(r, 500))")
-        check(json.loads(browser.eval("gameHost.dump()"))["time"] == t,
-              "upright the page shows 'turn your phone' and the game waits in the background")
+        t = game_time(browser)
+        page_frames(browser, 30)
+        check(game_time(browser) == t,
+              "upright the page shows 'turn your phone' and the game waits in the background (30 page frames)")
         phone(844, 390, 90)
         browser.wait_for("!(%s)" % notice, 10)
         browser.wait_for("JSON.parse(gameHost.dump()).time > %f" % t, 10)
@@ -499,15 +570,7 @@ def test_store(site_dir, game, pack):
         # IndexedDB refuses every write from now on.
         browser.eval("window.realSyncfs = FS.syncfs; FS.syncfs = (populate, done) => populate ? "
                      "realSyncfs(populate, done) : setTimeout(() => done(new Error('quota exceeded')), 0)")
-        def tap(image):
-            x, y = box_centre(json.loads(browser.eval("gameHost.dump()")), image)
-            for kind in ("mousePressed", "mouseReleased"):
-                browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
-        tap("h_play.png")
-        browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
-                         " && JSON.parse(gameHost.dump()).fading === false", 60)
-        browser.eval("new Promise(r => setTimeout(r, 300))")
-        tap("s1_btn_3.png")  # the choice is stored: "character"
+        choose_character(browser, "s1_btn_3.png")
         browser.wait_for("gameHost.lines.some(l => l.includes('could not be saved'))", 300)
         stored = json.loads(browser.eval("gameHost.setting('character')"))["value"]
         check(stored is not None and browser.eval("gameHost.storePending()"),
@@ -534,12 +597,7 @@ def test_store(site_dir, game, pack):
               "a store that could not be read is said so once and the visit starts empty: %s" % unread)
         browser.eval("window.storeWrites = 0; window.realSyncfs = FS.syncfs;"
                      "FS.syncfs = (populate, done) => { if (!populate) ++storeWrites; return realSyncfs(populate, done); }")
-        tap("h_play.png")
-        browser.wait_for("JSON.parse(gameHost.dump()).scenes.some(s => s.class === 'Selection1' && !s.leaving)"
-                         " && JSON.parse(gameHost.dump()).fading === false", 60)
-        browser.eval("new Promise(r => setTimeout(r, 300))")
-        tap("s1_btn_1.png")
-        browser.wait_for("JSON.parse(gameHost.setting('character')).value !== null", 30)
+        choose_character(browser, "s1_btn_1.png")
         in_memory = json.loads(browser.eval("gameHost.setting('character')"))["value"]
         # Hidden, the page writes its store out at once, if it writes at all.
         browser.eval("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"

@@ -7,6 +7,8 @@
 //               fail with SQLITE_FULL; overwriting bytes already there works
 //   ReadError   every read of a file fails with SQLITE_IOERR_READ
 //   WriteError  every write and sync fails with SQLITE_IOERR_WRITE / _FSYNC
+//   NoSharedMemory  files opened from now on share no memory between
+//               connections (as in a browser's build): no write-ahead log
 //
 // It also counts the syncs (waits for the disk) and can make each one slow.
 #include <sqlite3.h>
@@ -19,7 +21,7 @@ namespace store_test {
 
 class FaultyDisk {
 public:
-    enum class Fault { None, Full, ReadError, WriteError };
+    enum class Fault { None, Full, ReadError, WriteError, NoSharedMemory };
 
     FaultyDisk() {
         real_ = sqlite3_vfs_find(nullptr);
@@ -76,7 +78,8 @@ private:
         std::memset(f->real, 0, size_t(self->real_->szOsFile));
         int rc = self->real_->xOpen(self->real_, name, f->real, flags, outFlags);
         // A file the real layer did not open has no methods, so SQLite never closes it.
-        f->base.pMethods = rc == SQLITE_OK && f->real->pMethods ? &methods() : nullptr;
+        const sqlite3_io_methods* m = is(Fault::NoSharedMemory) ? &withoutSharedMemory() : &methods();
+        f->base.pMethods = rc == SQLITE_OK && f->real->pMethods ? m : nullptr;
         return rc;
     }
 
@@ -124,6 +127,16 @@ private:
             [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return real(f)->pMethods->xFetch(real(f), at, n, p); },
             [](sqlite3_file* f, sqlite3_int64 at, void* p) { return real(f)->pMethods->xUnfetch(real(f), at, p); },
         };
+        return m;
+    }
+
+    // Version 1 of the methods: SQLite then asks for no shared memory and cannot use a write-ahead log.
+    static const sqlite3_io_methods& withoutSharedMemory() {
+        static const sqlite3_io_methods m = [] {
+            sqlite3_io_methods v1 = methods();
+            v1.iVersion = 1;
+            return v1;
+        }();
         return m;
     }
 

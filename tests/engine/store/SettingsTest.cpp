@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "FaultyDisk.h"
 #include "StoreFixture.h"
 #include "engine/core/Log.h"
 #include "support/Emulation.h"
@@ -259,6 +260,34 @@ TEST_F(SettingsTest, ALockedStoreKeepsWritesPendingUntilTheLockGoes) {
     reopen();
     EXPECT_EQ(s().getInt("coin"), 3);
     EXPECT_EQ(s().getString("fresh"), "x");
+}
+
+// A store on a disk with no write-ahead log (as in a browser), opened before
+// its file was made and locked by another connection at its first write (the
+// file made, still empty): every frame step opens it again, and each open
+// reads its journal mode. That is said once for the store, also when it is
+// opened again; the lock gone, the write lands.
+TEST_F(SettingsTest, AStoreWithoutWalSaysItsJournalModeOnce) {
+    store_test::FaultyDisk disk;
+    disk.set(store_test::FaultyDisk::Fault::NoSharedMemory);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    EXPECT_FALSE(s().setInt("coin", 5));
+    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(s().flushPending()) << "frame " << frame;
+    EXPECT_EQ(linesContaining(log, "the store runs in journal mode \"delete\", not WAL"), 1);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(s().flushPending());
+    reopen();
+    EXPECT_EQ(s().getInt("coin"), 5);
+    EXPECT_EQ(linesContaining(log, "journal mode"), 1) << "the same store opened again";
+    s().open(dir + "/other.db");
+    EXPECT_TRUE(s().setInt("coin", 6));
+    EXPECT_EQ(linesContaining(log, "journal mode"), 2) << "another store";
+    s().close();  // before the disk goes
 }
 
 // Writes still pending when the store closes get a last, longer try.
