@@ -13,22 +13,29 @@ from browser import Browser, Site  # noqa: E402
 # The window's summary line (shell/FrameStats): frames drawn, those over the
 # budget, those over 50 ms.
 SUMMARY = re.compile(r"(\d+) frames; work per frame: .*; (\d+) over 16\.7 ms, (\d+) over 50\.0 ms")
+# The slow frames it lists after it, one frame or a run of unnamed ones (the longest last).
+SLOW = re.compile(r"slow frames? (?:at|from) .*?([0-9.]+) ms \(steps")
 
 
-def print_summary(label, line):
-    print("%s: %s" % (label, line))
-    m = SUMMARY.search(line)
+def print_summary(label, lines):
+    """The summary line among LINES, then each slow frame over 50 ms with what happened in it."""
+    summary = [l.replace("game: ", "", 1) for l in lines if "work per frame" in l]
+    if not summary:
+        raise SystemExit("%s: no summary line" % label)
+    print("%s: %s" % (label, summary[0]))
+    m = SUMMARY.search(summary[0])
     if not m:
-        raise SystemExit("%s: no frame figures in %r" % (label, line))
+        raise SystemExit("%s: no frame figures in %r" % (label, summary[0]))
     frames, slow, long_ = map(int, m.groups())
     print("%s: %d frames, %d over 16.7 ms, %d over 50 ms" % (label, frames, slow, long_))
+    for line in lines:
+        m = SLOW.search(line)
+        if m and float(m.group(1)) > 50:
+            print("  " + line.replace("game: ", "", 1))
 
 
 if len(sys.argv) == 3 and sys.argv[1] == "--summary":
-    lines = [l for l in sys.stdin.read().splitlines() if "work per frame" in l]
-    if not lines:
-        raise SystemExit("%s: no summary line" % sys.argv[2])
-    print_summary(sys.argv[2], lines[0].replace("game: ", "", 1))
+    print_summary(sys.argv[2], sys.stdin.read().splitlines())
     sys.exit(0)
 if len(sys.argv) != 3:
     raise SystemExit(__doc__)
@@ -66,11 +73,7 @@ try:
             t = time.monotonic()
             browser.open(site.url + "?autoplay&seed=1&steps=1")
             browser.wait_for("gameHost.exitStatus !== null", 1800)
-            lines = [l for l in browser.log() if "work per frame" in l]
-            if not lines:
-                raise SystemExit("page (CPU %dx): no summary line at the route's end" % rate)
-            print_summary("page (headless chromium, CPU %dx), autoplay route" % rate,
-                          lines[0].replace("game: ", "", 1))
+            print_summary("page (headless chromium, CPU %dx), autoplay route" % rate, browser.log())
             print("page (CPU %dx): the route took %.0f s" % (rate, time.monotonic() - t))
         finally:
             browser.close()
