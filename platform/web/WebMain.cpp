@@ -2,7 +2,9 @@
 // JavaScript as its host, its frame loop on the browser's animation frames,
 // the settings store on IndexedDB. The page (shell.html, host.js) passes its
 // URL parameters as the program's options.
+#include <SDL_mixer.h>
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/media/AssetFile.h"
+#include "engine/media/EffectDecoder.h"
 #include "engine/media/Font.h"
+#include "engine/media/SoundFile.h"
 #include "engine/media/ImageCache.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
@@ -88,19 +94,51 @@ std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame, b
     return "";
 }
 
+// Decodes a piece of the smallest effect of the pack into the mixer's format,
+// as its first play does, and drops it.
+void warmUpEffectCode(const std::string& assets) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return;
+    std::string smallest;
+    uintmax_t smallestBytes = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets, ec)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".mp3" && ext != ".ogg") continue;
+        const uintmax_t bytes = entry.file_size(ec);
+        if (ec || bytes == 0 || bytes > engine::kMaxEffectFileBytes) continue;
+        if (smallest.empty() || bytes < smallestBytes) smallest = entry.path().string(), smallestBytes = bytes;
+    }
+    const int fd = smallest.empty() ? -1 : engine::openRegularFile(smallest);
+    if (fd < 0) return;
+    engine::SoundInfo info;
+    if (!engine::readSoundHeader(fd, smallestBytes, info).empty() || !engine::EffectDecoder::decodes(info)) {
+        ::close(fd);
+        return;
+    }
+    std::string error;
+    auto decoder = engine::EffectDecoder::open(fd, info, {rate, format, channels}, engine::kMaxEffectDecodedBytes, error);
+    if (decoder) decoder->step(64 << 10);
+}
+
 // The browser compiles each WebAssembly function at its first call. A fresh
 // store's first write calls most of SQLite for the first time (65 ms on a
-// desktop, several times that on a phone), and a scene's first label the
-// font code, so while the page loads it writes a scratch store of its own and
-// draws a digit in each font of the pack: a child's first tap, or the first
-// scene with a coin counter, does not wait for the compiler.
+// desktop, several times that on a phone), a scene's first label the font
+// code and the first effect its decoder, so while the page loads it writes a
+// scratch store of its own, draws a digit in each font of the pack and
+// decodes a piece of one effect: a child's first tap, or the first scene
+// with a coin counter, does not wait for the compiler.
 void warmUpCode(const std::string& assets) {
     const std::string scratch = "/tmp/store-warm-up.db";
     {
+        // What the store logs here is of the scratch file, not the player's store.
+        const engine::LogSink before = engine::setLogSink([](const std::string&) {});
         engine::Settings store;
         store.open(scratch);
         store.setInt("warm-up", 1);
         store.close();
+        engine::setLogSink(before);
     }
     for (const char* side : {"", "-journal", "-wal", "-shm"}) std::remove((scratch + side).c_str());
     std::error_code ec;
@@ -108,6 +146,7 @@ void warmUpCode(const std::string& assets) {
         const std::string ext = entry.path().extension().string();
         if (ext == ".ttf" || ext == ".otf") engine::renderText(entry.path().filename().string(), 24, "0", {0, 0, 0});
     }
+    warmUpEffectCode(assets);
 }
 
 }  // namespace
