@@ -17,6 +17,8 @@ public:
     void playEffect(const std::string& file) override;
     void stopAllEffects() override;
     void frameStep() override { inner_->frameStep(); }
+    // Not a call the game makes: passed on, not written.
+    void preloadEffect(const std::string& file) override { inner_->preloadEffect(file); }
 
 private:
     void write(const char* what, const std::string& file);

@@ -15,6 +15,9 @@ public:
     virtual bool isMusicPlaying() const = 0;
     virtual void playEffect(const std::string& file) = 0;
     virtual void stopAllEffects() = 0;
+    // Loads an effect as its first play would, without playing it (the page
+    // does so while loading; see platform/web/WebMain.cpp). Nothing by default.
+    virtual void preloadEffect(const std::string& /*file*/) {}
     // Once a frame step, for work spread over frames (effects decoding).
     virtual void frameStep() {}
 };

@@ -27,6 +27,7 @@ public:
     void stopMusic() override;
     bool isMusicPlaying() const override;
     void playEffect(const std::string& file) override;
+    void preloadEffect(const std::string& file) override { effect(file); }
     void stopAllEffects() override;
     void frameStep() override;
     // Effects kept, failures and those still decoding included (tests).

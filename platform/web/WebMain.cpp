@@ -2,9 +2,7 @@
 // JavaScript as its host, its frame loop on the browser's animation frames,
 // the settings store on IndexedDB. The page (shell.html, host.js) passes its
 // URL parameters as the program's options.
-#include <SDL_mixer.h>
 #include <emscripten.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +14,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/media/AssetFile.h"
-#include "engine/media/EffectDecoder.h"
+#include "engine/media/Audio.h"
 #include "engine/media/Font.h"
-#include "engine/media/SoundFile.h"
 #include "engine/media/ImageCache.h"
 #include "engine/store/Settings.h"
 #include "game/bridge/Bridge.h"
@@ -94,40 +90,12 @@ std::string takeWebOptions(std::vector<std::string>& args, int& stepsPerFrame, b
     return "";
 }
 
-// Decodes a piece of the smallest effect of the pack into the mixer's format,
-// as its first play does, and drops it.
-void warmUpEffectCode(const std::string& assets) {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return;
-    std::string smallest;
-    uintmax_t smallestBytes = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(assets, ec)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext != ".mp3" && ext != ".ogg") continue;
-        const uintmax_t bytes = entry.file_size(ec);
-        if (ec || bytes == 0 || bytes > engine::kMaxEffectFileBytes) continue;
-        if (smallest.empty() || bytes < smallestBytes) smallest = entry.path().string(), smallestBytes = bytes;
-    }
-    const int fd = smallest.empty() ? -1 : engine::openRegularFile(smallest);
-    if (fd < 0) return;
-    engine::SoundInfo info;
-    if (!engine::readSoundHeader(fd, smallestBytes, info).empty() || !engine::EffectDecoder::decodes(info)) {
-        ::close(fd);
-        return;
-    }
-    std::string error;
-    auto decoder = engine::EffectDecoder::open(fd, info, {rate, format, channels}, engine::kMaxEffectDecodedBytes, error);
-    if (decoder) decoder->step(64 << 10);
-}
-
 // The browser compiles each WebAssembly function at its first call. A fresh
 // store's first write calls most of SQLite for the first time (65 ms on a
 // desktop, several times that on a phone), a scene's first label the font
 // code and the first effect its decoder, so while the page loads it writes a
 // scratch store of its own, draws a digit in each font of the pack and
-// decodes a piece of one effect: a child's first tap, or the first scene
+// loads the pack's smallest effect: a child's first tap, or the first scene
 // with a coin counter, does not wait for the compiler.
 void warmUpCode(const std::string& assets) {
     const std::string scratch = "/tmp/store-warm-up.db";
@@ -141,12 +109,18 @@ void warmUpCode(const std::string& assets) {
         engine::setLogSink(before);
     }
     for (const char* side : {"", "-journal", "-wal", "-shm"}) std::remove((scratch + side).c_str());
+    std::string smallestEffect;
+    uintmax_t smallestBytes = 0;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(assets, ec)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext == ".ttf" || ext == ".otf") engine::renderText(entry.path().filename().string(), 24, "0", {0, 0, 0});
+        const std::string name = entry.path().filename().string(), ext = entry.path().extension().string();
+        if (ext == ".ttf" || ext == ".otf") engine::renderText(name, 24, "0", {0, 0, 0});
+        std::error_code sizeError;
+        const uintmax_t bytes = ext == ".mp3" || ext == ".ogg" ? entry.file_size(sizeError) : 0;
+        if (!sizeError && bytes > 0 && (smallestEffect.empty() || bytes < smallestBytes))
+            smallestEffect = name, smallestBytes = bytes;
     }
-    warmUpEffectCode(assets);
+    if (!smallestEffect.empty()) engine::audio().preloadEffect(smallestEffect);
 }
 
 }  // namespace
